@@ -1,0 +1,6 @@
+#include "star_field.h"
+
+StarFieldState starField;
+
+void InitStars() {}
+void UpdateStars() {}

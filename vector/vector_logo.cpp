@@ -1,0 +1,4 @@
+#include "vector_logo.h"
+
+void SetupLogo() {}
+void DrawLogo() {}
