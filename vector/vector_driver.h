@@ -1,0 +1,27 @@
+// vector's main program: set-up, the frame loop until Escape, the closing fade and the end
+// page. It owns the frame counter and the logo's three angles.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+inline constexpr uint8_t EscapeScanCode = 1;
+inline constexpr int16_t FadeOutFrames = 63;
+
+extern Palette textPalette;
+extern Palette demoPalette;
+extern uint16_t frameCounter;
+extern int16_t angleA;
+extern int16_t angleB;
+extern int16_t angleC;
+extern int16_t fadeFrame;
+
+// When set (the host's --unpaced flag is not given), each frame waits for the vertical
+// retrace before its band is presented.
+extern bool pacedFrames;
+
+void VectorMain();
+void SetupIntro();
+void RenderFrame();
+void PrintEndPage();
