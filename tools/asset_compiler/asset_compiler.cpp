@@ -107,7 +107,8 @@ void CompilePng(const std::string& in, std::ostream& out, const std::string& sym
   }
   WriteArray(out, "unsigned char", symbol, std::vector<int>(pixels.begin(), pixels.end()));
   std::vector<int> palette(768, 0);
-  for (size_t i = 0; i < colourMap.size() && i < palette.size(); ++i) palette[i] = colourMap[i] >> 2;
+  for (size_t i = 0; i < colourMap.size() && i < palette.size(); ++i)
+    palette[i] = colourMap[i] >> 2;
   WriteArray(out, "unsigned char", symbol + "_palette", palette);
 }
 
@@ -137,7 +138,8 @@ void CompileGlyphs(const std::string& in, std::ostream& out, const std::string& 
     for (int row = 0; row < height; ++row) {
       if (!std::getline(text, line)) Fail(where() + "glyph ends early");
       ++lineNumber;
-      if (static_cast<int>(line.size()) != width) Fail(where() + "row is not " + std::to_string(width) + " wide");
+      if (static_cast<int>(line.size()) != width)
+        Fail(where() + "row is not " + std::to_string(width) + " wide");
       int value = 0;
       for (int column = 0; column < width; ++column) {
         if (line[static_cast<size_t>(column)] == '#') {
@@ -179,7 +181,8 @@ void CompileLines(const std::string& in, std::ostream& out, const std::string& s
     std::string converted;
     size_t badAt = 0;
     if (!pc::Utf8ToCp437(line, converted, badAt))
-      Fail(in + ":" + std::to_string(lineNumber) + ": character at byte " + std::to_string(badAt + 1) + " has no code page 437 form");
+      Fail(in + ":" + std::to_string(lineNumber) + ": character at byte " +
+           std::to_string(badAt + 1) + " has no code page 437 form");
     if (pad > 0 && static_cast<int>(converted.size()) > pad)
       Fail(in + ":" + std::to_string(lineNumber) + ": longer than " + std::to_string(pad));
     lengths.push_back(static_cast<int>(converted.size()));
@@ -188,7 +191,8 @@ void CompileLines(const std::string& in, std::ostream& out, const std::string& s
     for (const char c : converted) bytes.push_back(static_cast<unsigned char>(c));
   }
   if (expectedLines >= 0 && lineNumber != expectedLines)
-    Fail(in + ": has " + std::to_string(lineNumber) + " lines, must have " + std::to_string(expectedLines));
+    Fail(in + ": has " + std::to_string(lineNumber) + " lines, must have " +
+         std::to_string(expectedLines));
   for (const char c : append) bytes.push_back(static_cast<unsigned char>(c));
   WriteArray(out, "unsigned char", symbol, bytes);
   WriteArray(out, "unsigned short", symbol + "_line_lengths", lengths);
@@ -213,12 +217,14 @@ void CompileNumbers(const std::string& in, std::ostream& out, const std::string&
       char* end = nullptr;
       const long value = std::strtol(word.c_str(), &end, 0);
       if (*end != '\0' || value < 0 || value > maximum)
-        Fail(in + ":" + std::to_string(lineNumber) + ": \"" + word + "\" is not a number in 0.." + std::to_string(maximum));
+        Fail(in + ":" + std::to_string(lineNumber) + ": \"" + word + "\" is not a number in 0.." +
+             std::to_string(maximum));
       values.push_back(static_cast<int>(value));
     }
   }
   if (count >= 0 && static_cast<int>(values.size()) != count)
-    Fail(in + ": holds " + std::to_string(values.size()) + " numbers, must hold " + std::to_string(count));
+    Fail(in + ": holds " + std::to_string(values.size()) + " numbers, must hold " +
+         std::to_string(count));
   WriteArray(out, "unsigned char", symbol, values);
 }
 
@@ -226,7 +232,8 @@ void CompileNumbers(const std::string& in, std::ostream& out, const std::string&
 
 int main(int argc, char** argv) {
   try {
-    if (argc < 5) Fail("usage: asset_compiler png|glyphs|lines|numbers|bytes IN OUT SYMBOL [options]", 2);
+    if (argc < 5)
+      Fail("usage: asset_compiler png|glyphs|lines|numbers|bytes IN OUT SYMBOL [options]", 2);
     const std::string mode = argv[1];
     const std::string in = argv[2];
     const std::string outPath = argv[3];

@@ -30,7 +30,9 @@ class DisplaySink {
   // A retrace fell due; `display` is what the monitor shows at that moment.
   virtual void Retrace(const DisplayState& display, uint64_t retrace) = 0;
   // The program has ended; `display` is what is left on the screen.
-  virtual void Finish(const DisplayState& display, uint64_t retrace) { (void)display, (void)retrace; }
+  virtual void Finish(const DisplayState& display, uint64_t retrace) {
+    (void)display, (void)retrace;
+  }
 };
 
 }  // namespace pc

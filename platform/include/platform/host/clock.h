@@ -15,6 +15,8 @@ inline constexpr Ticks TicksPerMs = PixelClockHz / 1000;
 inline constexpr double RetraceHz = static_cast<double>(PixelClockHz) / TicksPerRetrace;
 
 // The n-th retrace (the first is 1) falls due n periods after the machine starts.
-constexpr Ticks RetraceTime(uint64_t retrace) { return retrace * TicksPerRetrace; }
+constexpr Ticks RetraceTime(uint64_t retrace) {
+  return retrace * TicksPerRetrace;
+}
 
 }  // namespace pc

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -16,8 +16,8 @@ inline constexpr int TextColumns = 80;
 inline constexpr int TextRows = 25;
 inline constexpr int TextCellWidth = 9;
 inline constexpr int TextCellHeight = 16;
-inline constexpr int TextPictureWidth = TextColumns * TextCellWidth;   // 720
-inline constexpr int TextPictureHeight = TextRows * TextCellHeight;    // 400
+inline constexpr int TextPictureWidth = TextColumns * TextCellWidth;  // 720
+inline constexpr int TextPictureHeight = TextRows * TextCellHeight;   // 400
 inline constexpr uint8_t DefaultTextAttribute = 0x07;
 
 struct TextCell {
@@ -30,7 +30,9 @@ struct TextScreen {
   int cursorRow = 0;
   int cursorColumn = 0;
 
-  TextCell& at(int row, int column) { return cells[static_cast<size_t>(row * TextColumns + column)]; }
+  TextCell& at(int row, int column) {
+    return cells[static_cast<size_t>(row * TextColumns + column)];
+  }
   const TextCell& at(int row, int column) const {
     return cells[static_cast<size_t>(row * TextColumns + column)];
   }
@@ -50,7 +52,7 @@ Palette DefaultTextPalette();
 
 // Text colours 0..15 reach the DAC through the attribute controller's palette registers.
 inline constexpr std::array<uint8_t, 16> AttributeMap = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                          56, 57, 58, 59, 60, 61, 62, 63};
+                                                         56, 57, 58, 59, 60, 61, 62, 63};
 
 // The text mode blinks at fixed divisions of the retrace rate: the cursor is shown for 8
 // retraces and hidden for 8, blinking characters shown for 16 and hidden for 16.

@@ -40,12 +40,13 @@ struct MachineEvent {
   enum class Kind { ModeSet, DacWrite, DacRead, Retrace, Delay, KeyByte, Allocate };
   Kind kind = Kind::ModeSet;
   Ticks at = 0;
-  int value = 0;  // mode, DAC index, retrace number, milliseconds, key byte, block size
+  int value = 0;    // mode, DAC index, retrace number, milliseconds, key byte, block size
   Colour colour{};  // for DAC writes and reads
 };
 
 struct MachineSetup {
-  std::string command = "";  // typed at the DOS prompt of the start screen
+  std::string command = "";                        // typed at the DOS prompt of the start screen
+  uint8_t promptAttribute = DefaultTextAttribute;  // the colours of the start screen
   int failAllocation = 0;    // the n-th AllocateBlock finds no memory (0: none fails)
   uint64_t maxRetraces = 0;  // end the run when this retrace falls due (0: no limit)
   std::function<void(const MachineEvent&)> onEvent;  // called for every event, if set
@@ -115,6 +116,7 @@ class Machine {
   uint64_t retraces_ = 0;
   uint8_t port_ = 0;
   InterruptHandler vector9_ = nullptr;
+  bool inInterrupt_ = false;  // no further key interrupt until the handler returns
   bool extendedPending_ = false;
   std::deque<uint8_t> biosQueue_;
   uint8_t normalAttribute_ = DefaultTextAttribute;

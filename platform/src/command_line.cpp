@@ -1,0 +1,152 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+namespace pc {
+namespace {
+
+bool ParseScale(const std::string& text, int& scale) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 1 || value > 16) return false;
+  scale = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, ScriptedKey& out,
+                      std::string& error) {
+  const size_t at = text.rfind('@');
+  if (at == std::string::npos) {
+    error = "'" + text + "' is not KEY@WHEN (for example esc@r100 or space@1500ms)";
+    return false;
+  }
+  const std::string name = text.substr(0, at);
+  const std::string when = text.substr(at + 1);
+  const auto key = KeyByName(name);
+  if (!key) {
+    error = "unknown key '" + name + "' (see --help for the key names)";
+    return false;
+  }
+  out = ScriptedKey{action, *key, 0, 0};
+  const bool isRetrace = when.size() > 1 && when[0] == 'r';
+  const bool isMs = when.size() > 2 && when.compare(when.size() - 2, 2, "ms") == 0;
+  const std::string digits = isRetrace ? when.substr(1)
+                             : isMs    ? when.substr(0, when.size() - 2)
+                                       : "";
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(digits.c_str(), &end, 10);
+  if (digits.empty() || digits[0] == '-' || digits[0] == '+' || *end != '\0' ||
+      (isRetrace && value == 0) || value > 1'000'000'000ULL) {
+    error = "'" + when + "' is not a time: rN (the N-th retrace, from r1) or Nms";
+    return false;
+  }
+  (isRetrace ? out.retrace : out.ms) = value;
+  return true;
+}
+
+bool ParseCommandLine(const ProgramDescription& program, int argc, char** argv, CommandLine& out,
+                      std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = "option " + option + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (option == "--help" || option == "-h") {
+      out.help = true;
+    } else if (option == "--version") {
+      out.version = true;
+    } else if (option == "--headless") {
+      out.headless = true;
+    } else if (option == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (option == "--scale") {
+      if (!value(text)) return false;
+      if (!ParseScale(text, out.scale)) {
+        error = "--scale takes a whole number from 1 to 16, not '" + text + "'";
+        return false;
+      }
+    } else if (option == "--press" || option == "--release" || option == "--tap") {
+      if (!value(text)) return false;
+      const auto action = option == "--press"     ? ScriptedKey::Action::Press
+                          : option == "--release" ? ScriptedKey::Action::Release
+                                                  : ScriptedKey::Action::Tap;
+      ScriptedKey key;
+      if (!ParseScriptedKey(action, text, key, error)) {
+        error = option + ": " + error;
+        return false;
+      }
+      out.keys.push_back(key);
+    } else if (option == "--capture") {
+      if (!value(out.captureDirectory)) return false;
+    } else if (option == "--report") {
+      if (!value(out.reportFile)) return false;
+    } else {
+      bool known = false;
+      for (const ProgramFlag& flag : program.flags) {
+        if (option == std::string("--") + flag.name) {
+          out.programFlags.push_back(flag.name);
+          known = true;
+        }
+      }
+      if (!known) {
+        error = "unknown option '" + option + "'";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string HelpText(const ProgramDescription& program) {
+  std::ostringstream out;
+  out << "Usage: " << program.name << " [OPTION]...\n"
+      << program.summary << "\n\n"
+      << "With no option the intro plays in a window on an emulated VGA PC at 70.086 Hz, as it\n"
+      << "did on DOS. The options choose the platform and what it records.\n\n"
+      << "Options:\n"
+      << "  --headless          no window: run on virtual time, as fast as the CPU allows\n"
+      << "  --press KEY@WHEN    press KEY at WHEN (held: it repeats after 500 ms)\n"
+      << "  --release KEY@WHEN  release KEY at WHEN\n"
+      << "  --tap KEY@WHEN      press KEY at WHEN and release it one retrace later\n"
+      << "                      WHEN is rN (as the N-th retrace begins, the first is r1) or Nms\n"
+      << "  --capture DIR       every retrace's picture as DIR/000001.png, ...; the picture at\n"
+      << "                      exit is the last file\n"
+      << "  --report FILE       write what the run left (exit code, retraces, text screen,\n"
+      << "                      DAC, keys waiting) as JSON to FILE\n"
+      << "  --fullscreen        start the window in full screen (Alt+Enter or F11 toggle it)\n"
+      << "  --scale N           make the window N times 320x240\n";
+  for (const ProgramFlag& flag : program.flags) {
+    std::string name = std::string("--") + flag.name;
+    name.resize(std::max<size_t>(name.size() + 1, 20), ' ');
+    out << "  " << name << flag.help << "\n";
+  }
+  out << "  --help              show this help and exit\n"
+      << "  --version           show the version and exit\n\n"
+      << "Keys for --press, --release and --tap:\n ";
+  size_t column = 1;
+  for (const std::string& name : KeyNames()) {
+    if (column + name.size() + 1 > 78) {
+      out << "\n ";
+      column = 1;
+    }
+    out << ' ' << name;
+    column += name.size() + 1;
+  }
+  out << "\n\nExit status: the program's own (0 when it ends normally; 203 when memory runs out),\n"
+      << "1 when the display, a capture folder or the report file cannot be used, 2 for a\n"
+      << "wrong option.\n";
+  return out.str();
+}
+
+}  // namespace pc

@@ -1,0 +1,106 @@
+// The programs' shared command line, tried on the stand-in program's executable.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/host/session.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunStandin(const std::string& arguments) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string errFile = (dir / "standin-stderr.txt").string();
+  const std::string command = std::string(STANDIN_PATH) + " " + arguments + " 2>" + errFile;
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
+  const int status = pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  std::ostringstream text;
+  text << err.rdbuf();
+  outcome.err = text.str();
+  return outcome;
+}
+
+TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
+  struct Case {
+    const char* arguments;
+    const char* named;
+  };
+  for (const Case c :
+       {Case{"--bogus", "'--bogus'"}, Case{"--headless --tap", "--tap"},
+        Case{"--headless --tap nokey@r5", "'nokey'"}, Case{"--headless --tap esc@r0", "'r0'"},
+        Case{"--headless --press esc@12", "'12'"}, Case{"--headless --release esc@5s", "'5s'"},
+        Case{"--scale 0", "--scale"}, Case{"--scale big", "'big'"}}) {
+    const Outcome outcome = RunStandin(c.arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.arguments;
+    EXPECT_NE(outcome.err.find(c.named), std::string::npos) << c.arguments << ": " << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  }
+}
+
+TEST(CommandLine, AnUnwritableCaptureFolderOrReportFailsBeforeTheRun) {
+  for (const char* arguments :
+       {"--headless --capture /proc/no-such-folder", "--headless --report /proc/no/report.json"}) {
+    const Outcome outcome = RunStandin(arguments);
+    EXPECT_EQ(outcome.exitCode, 1) << arguments;
+    EXPECT_NE(outcome.err.find("cannot write"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");  // nothing ran
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const Outcome help = RunStandin("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--capture DIR"), std::string::npos);
+  EXPECT_NE(help.out.find("pagedown"), std::string::npos);
+  const Outcome version = RunStandin("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("standin ", 0), 0u);
+}
+
+TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
+  const auto dir = std::filesystem::temp_directory_path() / "standin-capture";
+  std::filesystem::remove_all(dir);
+  const std::string report =
+      (std::filesystem::temp_directory_path() / "standin-report.json").string();
+  const Outcome outcome = RunStandin("--headless --tap esc@r5 --tap a@r40 --capture " +
+                                     dir.string() + " --report " + report);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Stand-in done\nC:\\>\n");  // the text left on the screen
+
+  // Escape at retrace 5 ends the wait loop and, with no handler hooked, waits in the BIOS
+  // queue; 'a' would come after the exit. The capture holds one picture per retrace plus the
+  // one at exit.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files += entry.path().extension() == ".png";
+  EXPECT_EQ(files, 6u);
+  EXPECT_TRUE(std::filesystem::exists(dir / "000006.png"));
+
+  std::ifstream in(report);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string json = text.str();
+  for (const char* field :
+       {"\"exit_code\": 0", "\"retraces\": 5", "\"mode\": 3", "\"keys_waiting\": [1]",
+        "\"cursor\": [1, 4]", "\"Stand-in done", "\"dac\": [0, 0, 0, 0, 0, 42,"}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json.substr(0, 400);
+  }
+}
+
+}  // namespace
