@@ -1,5 +1,6 @@
 // The programs' shared command line, tried on the stand-in program's executable.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -34,6 +35,29 @@ Outcome RunStandin(const std::string& arguments) {
   text << err.rdbuf();
   outcome.err = text.str();
   return outcome;
+}
+
+struct PngFile {
+  int width = 0;
+  int height = 0;
+  bool indexed = false;
+  std::vector<png_byte> pixels;
+  std::vector<png_byte> palette;
+};
+
+PngFile ReadPng(const std::string& path) {
+  PngFile file;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return file;
+  file.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  file.width = static_cast<int>(image.width);
+  file.height = static_cast<int>(image.height);
+  file.pixels.resize(PNG_IMAGE_SIZE(image));
+  file.palette.resize(PNG_IMAGE_COLORMAP_SIZE(image));
+  png_image_finish_read(&image, nullptr, file.pixels.data(), 0, file.palette.data());
+  return file;
 }
 
 TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
@@ -90,7 +114,20 @@ TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     files += entry.path().extension() == ".png";
   EXPECT_EQ(files, 6u);
-  EXPECT_TRUE(std::filesystem::exists(dir / "000006.png"));
+  // Graphics as 320x200 indexed pictures whose palette is the DAC widened to 8 bits; the
+  // text screen left at exit as 720x400.
+  const PngFile graphics = ReadPng((dir / "000002.png").string());
+  ASSERT_TRUE(graphics.indexed);
+  EXPECT_EQ(graphics.width, 320);
+  EXPECT_EQ(graphics.height, 200);
+  EXPECT_EQ(graphics.pixels[40], 1);  // the pattern's second square
+  EXPECT_EQ((std::vector<int>{graphics.palette[3], graphics.palette[4], graphics.palette[5]}),
+            (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ((std::vector<int>{graphics.palette[3 * 7], graphics.palette[3 * 7 + 1]}),
+            (std::vector<int>{170, 170}));  // 42 widens to 170
+  const PngFile textPicture = ReadPng((dir / "000006.png").string());
+  EXPECT_EQ(textPicture.width, 720);
+  EXPECT_EQ(textPicture.height, 400);
 
   std::ifstream in(report);
   std::ostringstream text;
