@@ -1,9 +1,85 @@
 #include "dot_scroller.h"
 
+#include <cmath>
+
+#include "frame_buffers.h"
+#include "platform/services.h"
+#include "vector_driver.h"
+
 DotScrollerState dotScroller;
 
-void ResetScroller() {}
-void SetupScroller() {}
-void UpdateScroller() {}
-uint8_t NextScrollChar(int16_t& cursor) { return static_cast<uint8_t>(cursor); }
-void EmitCharacter() {}
+namespace {
+
+constexpr int16_t LastSlot = DotSlotCount - 1;
+// Not pi/180: one period of the wave is about 360.07 columns.
+constexpr double WaveStep = 0.01745;
+constexpr int16_t DotEntryColumn = 320;
+
+}  // namespace
+
+void ResetScroller() {
+  dotScroller.scrollCursor = 1;
+  dotScroller.nextDot = 0;
+}
+
+void SetupScroller() {
+  int16_t length = 0;
+  for (int s = 0; s < ScrollStringCount; ++s)
+    length = static_cast<int16_t>(length + dotScroller.textLengths[s]);
+  dotScroller.scrollLength = length;
+
+  for (int i = 0; i < DotSlotCount; ++i) dotScroller.dotX[i] = -1;
+
+  // No entry lies near a half, and nearbyint rounds a half to even as everywhere else.
+  for (int i = 0; i < WaveTableSize; ++i)
+    dotScroller.waveTable[i] =
+        static_cast<int16_t>(std::nearbyint(85 + 20 * std::sin(i * WaveStep)));
+}
+
+uint8_t NextScrollChar(int16_t& cursor) {
+  if (cursor > dotScroller.scrollLength) cursor = 1;
+  uint8_t code = 0;
+  int16_t before = 0;  // characters in the strings ahead of string s
+  const uint8_t* string = dotScroller.textCharacters;
+  for (int s = 0; s < ScrollStringCount; ++s) {
+    const int16_t length = static_cast<int16_t>(dotScroller.textLengths[s]);
+    if (before + length >= cursor) {
+      code = string[cursor - before - 1];
+      break;
+    }
+    before = static_cast<int16_t>(before + length);
+    string += length;
+  }
+  cursor = static_cast<int16_t>(cursor + 1);
+  return code;
+}
+
+void EmitCharacter() {
+  const uint8_t code = NextScrollChar(dotScroller.scrollCursor);
+  const uint8_t* glyph = RomFont8x8(code);
+  for (int r = 0; r < 8; ++r) {
+    for (int b = 0; b < 8; ++b) {
+      if (((glyph[r] >> b) & 1) == 0) continue;
+      // Bit 7, the leftmost pixel, enters at column 320; bit 0 at 348.
+      dotScroller.dotX[dotScroller.nextDot] = static_cast<int16_t>(DotEntryColumn + 4 * (7 - b));
+      dotScroller.dotY[dotScroller.nextDot] = static_cast<int16_t>(4 * r);
+      // A live dot in the slot is simply overwritten: the newest dots win.
+      dotScroller.nextDot = static_cast<int16_t>(dotScroller.nextDot + 1);
+      if (dotScroller.nextDot > LastSlot) dotScroller.nextDot = 0;
+    }
+  }
+}
+
+void UpdateScroller() {
+  if (frameCounter % FramesPerChar == 0) EmitCharacter();
+  for (int i = 0; i < DotSlotCount; ++i) {
+    int16_t& x = dotScroller.dotX[i];
+    if (x <= 0) continue;
+    x = static_cast<int16_t>(x - 2);
+    if (x > 0 && x < 320) {
+      const int16_t y = dotScroller.dotY[i];
+      // Rows 65..133 only: inside the band, no clipping needed.
+      workBuffer[(y + dotScroller.waveTable[x]) * 320 + x] = static_cast<uint8_t>(24 + y);
+    }
+  }
+}

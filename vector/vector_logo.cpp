@@ -1,4 +1,104 @@
 #include "vector_logo.h"
 
-void SetupLogo() {}
-void DrawLogo() {}
+#include <cmath>
+
+#include "frame_buffers.h"
+#include "vector_driver.h"
+
+VectorLogoState vectorLogo;
+
+namespace {
+
+// The outline of the lettering as drawn, y growing upward (z is 0 throughout). Point 1 is
+// the first entry.
+constexpr int16_t OutlineXY[LogoPointCount][2] = {
+    {93, 79},  {91, 94},  {70, 112}, {22, 111},  {6, 81},    {8, 24},    {34, 4},    {71, 5},
+    {90, 21},  {93, 66},  {49, 66},  {49, 46},   {68, 46},   {49, 28},   {36, 33},   {32, 49},
+    {32, 70},  {35, 84},  {51, 90},  {67, 80},   {104, 5},   {105, 113}, {166, 113}, {176, 109},
+    {184, 85}, {179, 64}, {169, 59}, {183, 52},  {186, 34},  {177, 10},  {158, 5},   {128, 89},
+    {147, 89}, {160, 81}, {146, 70}, {128, 71},  {130, 28},  {130, 50},  {148, 50},  {161, 38},
+    {148, 28}, {278, 75}, {277, 90}, {263, 112}, {239, 113}, {204, 103}, {195, 69},  {196, 32},
+    {208, 9},  {229, 4},  {257, 5},  {274, 16},  {280, 45},  {253, 45},  {237, 28},  {222, 49},
+    {222, 74}, {235, 89}, {253, 74}};
+
+int16_t Round(double value) {
+  return static_cast<int16_t>(std::nearbyint(value));
+}
+
+}  // namespace
+
+void SetupLogo() {
+  LogoPoint* points = vectorLogo.logoPoints;
+  for (int i = 1; i <= LogoPointCount; ++i)
+    points[i] = {OutlineXY[i - 1][0], OutlineXY[i - 1][1], 0};
+
+  int16_t maxX = 0;
+  int16_t maxY = 0;
+  int16_t minX = 320;
+  int16_t minY = 256;
+  for (int i = 1; i <= LogoPointCount; ++i) {
+    if (points[i].x < minX) minX = points[i].x;
+    if (points[i].x > maxX) maxX = points[i].x;
+    if (points[i].y < minY) minY = points[i].y;
+    if (points[i].y > maxY) maxY = points[i].y;
+  }
+  // Summed as integers, halved as doubles: 58.5 rounds to 58.
+  vectorLogo.logoCentreX = Round((maxX + minX) / 2.0);
+  vectorLogo.logoCentreY = Round((maxY + minY) / 2.0);
+  for (int i = 1; i <= LogoPointCount; ++i) {
+    points[i].x = static_cast<int16_t>(points[i].x - vectorLogo.logoCentreX);
+    points[i].y = static_cast<int16_t>(points[i].y - vectorLogo.logoCentreY);
+  }
+
+  // 180 about x turns the outline over: its y grows upward, the screen's downward.
+  angleA = 180;
+  angleB = 0;
+  angleC = 0;
+
+  for (int i = 0; i < TrigTableSize; ++i) {
+    vectorLogo.sinTable[i] = std::sin(i * LogoPi / 180);
+    vectorLogo.cosTable[i] = std::cos(i * LogoPi / 180);
+  }
+}
+
+void DrawLogo() {
+  const double sA = vectorLogo.sinTable[angleA];
+  const double cA = vectorLogo.cosTable[angleA];
+  const double sB = vectorLogo.sinTable[angleB];
+  const double cB = vectorLogo.cosTable[angleB];
+  const double sC = vectorLogo.sinTable[angleC];
+  const double cC = vectorLogo.cosTable[angleC];
+
+  // Rx(angleA) * Ry(angleB) * Rz(angleC): each point turns about z, then y, then x. The
+  // products are formed left to right, as written.
+  double(&r)[3][3] = vectorLogo.rotation;
+  r[0][0] = cC * cB;
+  r[0][1] = -sC * cB;
+  r[0][2] = sB;
+  r[1][0] = sC * cA + cC * sB * sA;
+  r[1][1] = cC * cA - sC * sB * sA;
+  r[1][2] = -cB * sA;
+  r[2][0] = sC * sA - cC * sB * cA;
+  r[2][1] = cC * sA + sC * sB * cA;
+  r[2][2] = cB * cA;
+
+  const LogoPoint* points = vectorLogo.logoPoints;
+  for (int i = 1; i <= LogoPointCount; ++i) {
+    const double x = points[i].x;
+    const double y = points[i].y;
+    const double z = points[i].z;
+    const double zr = x * r[2][0] + y * r[2][1] + z * r[2][2];
+    const double d = (zr + LogoDepthOffset) / LogoDepthDivisor;
+    const double xr = x * r[0][0] + y * r[0][1] + z * r[0][2];
+    vectorLogo.projectedX[i] = static_cast<int16_t>(Round((xr / d) / LogoXDivisor) + LogoOriginX);
+    const double yr = x * r[1][0] + y * r[1][1] + z * r[1][2];
+    vectorLogo.projectedY[i] = static_cast<int16_t>(Round(yr / (LogoYDivisor * d)) + LogoOriginY);
+  }
+
+  const int16_t* px = vectorLogo.projectedX;
+  const int16_t* py = vectorLogo.projectedY;
+  for (const LogoOutline& outline : LogoOutlines) {
+    for (int k = outline.first; k < outline.last; ++k) DrawLine(px[k], py[k], px[k + 1], py[k + 1]);
+    DrawLine(px[outline.last], py[outline.last], px[outline.first], py[outline.first]);
+  }
+}
