@@ -9,6 +9,12 @@
 inline constexpr uint8_t EscapeScanCode = 1;
 inline constexpr int16_t FadeOutFrames = 63;
 
+// The closing page, compiled from assets/end_page.txt: EndPageLineCount lines of exactly
+// EndPageLineWidth characters of code page 437, each ended by a 0 byte.
+inline constexpr int EndPageLineCount = 14;
+inline constexpr int EndPageLineWidth = 72;
+extern const unsigned char EndPageLines[];
+
 extern Palette textPalette;
 extern Palette demoPalette;
 extern uint16_t frameCounter;
@@ -21,6 +27,8 @@ extern int16_t fadeFrame;
 // retrace before its band is presented.
 extern bool pacedFrames;
 
+// Starts from the program's initial state (every module's globals reset), so a host can run
+// it again and again; ends through ExitToDos. pacedFrames is left as the host set it.
 void VectorMain();
 void SetupIntro();
 void RenderFrame();

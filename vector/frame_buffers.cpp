@@ -1,0 +1,128 @@
+// The two off-screen buffers, the bars and the band, and the primitives that draw into the
+// work buffer. Every store goes to offset y * 320 + x without clipping against the columns
+// (x = 320 lands on column 0 of the next row); only a pixel that falls outside the 64,000
+// bytes of the buffers is skipped, which the logo's lines reach at row 200.
+#include "frame_buffers.h"
+
+#include "platform/services.h"
+
+uint8_t* workBuffer = nullptr;
+uint8_t* gradientBuffer = nullptr;
+
+namespace {
+
+constexpr int16_t BarRows = 30;
+constexpr uint8_t TopBarBase = 230;     // row i of the top bar takes 230 - i
+constexpr uint8_t BottomBarBase = 231;  // row 200 - i takes 231 - i
+
+// The offset of (x, y) in a FrameBuffer, or -1 when it lies outside the buffer.
+int32_t PixelOffset(int16_t x, int16_t y) {
+  const int32_t offset = int32_t{y} * ScreenWidth + x;
+  return (offset >= 0 && offset < FrameBufferBytes) ? offset : -1;
+}
+
+void CopyGradientPixel(int16_t x, int16_t y) {
+  const int32_t offset = PixelOffset(x, y);
+  if (offset >= 0) workBuffer[offset] = gradientBuffer[offset];
+}
+
+}  // namespace
+
+void InitBuffers() {
+  gradientBuffer = AllocateBlock(FrameBufferBytes);
+  workBuffer = AllocateBlock(FrameBufferBytes);
+  FillBytes(workBuffer, FrameBufferBytes, 0);
+  FillBytes(gradientBuffer, FrameBufferBytes, 0);
+  for (int16_t y = 0; y <= ScreenHeight - 1; ++y)
+    FillBytes(gradientBuffer + ScreenWidth * y, ScreenWidth, static_cast<uint8_t>(y));
+
+  // The bars go straight onto the screen, once; frames only ever replace the band.
+  uint8_t* screen = VideoMemory();
+  for (int16_t i = 1; i <= BarRows; ++i)
+    FillBytes(screen + ScreenWidth * i, ScreenWidth, static_cast<uint8_t>(TopBarBase - i));
+  for (int16_t i = 1; i <= BarRows; ++i)
+    FillBytes(screen + ScreenWidth * (ScreenHeight - i), ScreenWidth,
+              static_cast<uint8_t>(BottomBarBase - i));
+}
+
+// Two bytes per transfer, then the odd byte; exactly `count` bytes are written.
+void CopyBytes(const uint8_t* source, uint8_t* destination, uint16_t count) {
+  const uint16_t words = count / 2;
+  for (uint16_t i = 0; i < words; ++i) {
+    uint16_t word = 0;
+    __builtin_memcpy(&word, source + 2 * i, 2);
+    __builtin_memcpy(destination + 2 * i, &word, 2);
+  }
+  if ((count & 1) != 0) destination[count - 1] = source[count - 1];
+}
+
+void FillBytes(uint8_t* destination, uint16_t count, uint8_t value) {
+  const uint16_t word = static_cast<uint16_t>(value * 0x0101);
+  const uint16_t words = count / 2;
+  for (uint16_t i = 0; i < words; ++i) __builtin_memcpy(destination + 2 * i, &word, 2);
+  if ((count & 1) != 0) destination[count - 1] = value;
+}
+
+// No wait for the retrace here: the driver decides whether frames are paced.
+void PresentBand() {
+  CopyBytes(workBuffer + BandOffset, VideoMemory() + BandOffset, BandBytes);
+}
+
+void ClearBand() {
+  FillBytes(workBuffer + BandOffset, BandBytes, 0);
+}
+
+void PutPixel(int16_t x, int16_t y, uint8_t colour) {
+  const int32_t offset = PixelOffset(x, y);
+  if (offset >= 0) workBuffer[offset] = colour;
+}
+
+// Bresenham on 16-bit integers. The start point is drawn, the end point is not, and the
+// minor axis steps only when err exceeds the major length.
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  int16_t dx = static_cast<int16_t>(x2 - x1);
+  int16_t dy = static_cast<int16_t>(y2 - y1);
+  int16_t sx = 1;
+  int16_t sy = 1;
+  if (dx < 0) {
+    sx = -1;
+    dx = static_cast<int16_t>(-dx);
+  }
+  if (dy < 0) {
+    sy = -1;
+    dy = static_cast<int16_t>(-dy);
+  }
+
+  if (dx > dy) {
+    int16_t err = static_cast<int16_t>(dx / 2);
+    while (x1 != x2) {
+      CopyGradientPixel(x1, y1);
+      x1 = static_cast<int16_t>(x1 + sx);
+      err = static_cast<int16_t>(err + dy);
+      if (err > dx) {
+        y1 = static_cast<int16_t>(y1 + sy);
+        err = static_cast<int16_t>(err - dx);
+      }
+    }
+  } else {
+    // y is the major axis (diagonals too): from here dx and sx belong to y.
+    int16_t err = static_cast<int16_t>(dy / 2);
+    SwapIntegers(dx, dy);
+    SwapIntegers(sx, sy);
+    while (y1 != y2) {
+      CopyGradientPixel(x1, y1);
+      y1 = static_cast<int16_t>(y1 + sx);
+      err = static_cast<int16_t>(err + dy);
+      if (err > dx) {
+        x1 = static_cast<int16_t>(x1 + sy);
+        err = static_cast<int16_t>(err - dx);
+      }
+    }
+  }
+}
+
+void SwapIntegers(int16_t& a, int16_t& b) {
+  const int16_t kept = a;
+  a = b;
+  b = kept;
+}
