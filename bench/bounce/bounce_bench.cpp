@@ -1,0 +1,64 @@
+// A frame of bounce without its retrace wait: the picture copied into the back buffer, both
+// logos drawn, the back buffer copied to video memory, all as the program does them. The
+// goal is at most 1.5 times the two plain copies that the frame cannot do without.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bounce_assets.h"
+#include "bounce_state.h"
+#include "frame_composition.h"
+#include "logos.h"
+#include "platform/host/machine.h"
+#include "words.h"
+
+namespace {
+
+class NoKeys : public pc::Backend {
+ public:
+  void WaitUntil(pc::Ticks) override {}
+  bool NextKeyByte(pc::Ticks, uint8_t&, pc::Ticks&) override { return false; }
+};
+
+// The machine whose video memory the frames go to.
+struct VideoMachine {
+  NoKeys backend;
+  pc::Machine machine{backend, pc::MachineSetup{}};
+  VideoMachine() {
+    pc::SetCurrentMachine(&machine);
+    machine.SetVideoMode(VideoModeGraphics);
+  }
+  ~VideoMachine() { pc::SetCurrentMachine(nullptr); }
+};
+
+void FrameComposition(benchmark::State& state) {
+  VideoMachine video;
+  LoadInitialState();
+  for (auto _ : state) {
+    CopyPicture();
+    DrawLogoA();
+    DrawLogoB();
+    // PresentBackBuffer's copy, after its wait.
+    CopyWords(bounce.backBuffer.pixels, VideoMemory(), FrameBufferBytes / 2);
+    benchmark::ClobberMemory();
+    // Both logos move on, over the rows of the longest run.
+    bounce.logoBIndex = static_cast<uint16_t>((bounce.logoBIndex + 1) % 1259);
+    bounce.logoAIndex = static_cast<uint16_t>(bounce.logoBIndex + 20);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * FrameBufferBytes);
+}
+BENCHMARK(FrameComposition);
+
+void TwoPlainCopies(benchmark::State& state) {
+  VideoMachine video;
+  LoadInitialState();
+  for (auto _ : state) {
+    std::memcpy(bounce.backBuffer.pixels, picture, FrameBufferBytes);
+    std::memcpy(VideoMemory(), bounce.backBuffer.pixels, FrameBufferBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * FrameBufferBytes);
+}
+BENCHMARK(TwoPlainCopies);
+
+}  // namespace
