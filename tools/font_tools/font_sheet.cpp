@@ -1,8 +1,10 @@
 // Draws a glyph file as a PNG picture for a person to check the shapes: a sheet of all its
 // glyphs, 16 to a row in code order, or the given lines of text set in the font.
 //
-//   font_sheet IN OUT.png --height H [--count N] [--scale S] [--ninth] [--dots D] [TEXT...]
+//   font_sheet IN OUT.png --height H [--count N] [--first F] [--scale S] [--ninth] [--dots D]
+//              [TEXT...]
 //
+// The sheet shows the codes F..N-1 (F a multiple of 16; default 0..255).
 // --ninth adds the text mode's ninth column (a copy of column 7 for codes 0xC0..0xDF).
 // --dots D draws each set pixel as one dot D pixels from the next, as the dot scroller does.
 // Exit codes: 1 bad input, 2 bad usage.
@@ -58,15 +60,15 @@ void DrawGlyph(Canvas& canvas, const fonttools::GlyphFont& font, int code, int x
 [[noreturn]] void Usage(const std::string& what) {
   std::fprintf(stderr, "font_sheet: %s\n", what.c_str());
   std::fprintf(stderr,
-               "usage: font_sheet IN OUT.png --height H [--count N] [--scale S] [--ninth] "
-               "[--dots D] [TEXT...]\n");
+               "usage: font_sheet IN OUT.png --height H [--count N] [--first F] [--scale S] "
+               "[--ninth] [--dots D] [TEXT...]\n");
   std::exit(2);
 }
 
-int Number(const char* text) {
+int Number(const char* text, int least = 1) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < 1 || value > 4096) Usage(std::string("bad number ") + text);
+  if (*end != '\0' || value < least || value > 4096) Usage(std::string("bad number ") + text);
   return static_cast<int>(value);
 }
 
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
   if (argc < 3) Usage("needs IN and OUT");
   int height = 0;
   int count = 256;
+  int first = 0;
   int scale = 3;
   Layout layout;
   std::vector<std::string> lines;
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
       height = Number(argv[++i]);
     } else if (arg == "--count" && hasValue) {
       count = Number(argv[++i]);
+    } else if (arg == "--first" && hasValue) {
+      first = Number(argv[++i], 0);
     } else if (arg == "--scale" && hasValue) {
       scale = Number(argv[++i]);
     } else if (arg == "--dots" && hasValue) {
@@ -100,10 +105,11 @@ int main(int argc, char** argv) {
     }
   }
   if (height == 0) Usage("--height is needed");
+  if (first % 16 != 0 || first >= count) Usage("--first is a multiple of 16 below --count");
 
   fonttools::GlyphFont font;
   try {
-    font = fonttools::ReadGlyphFont(argv[1], 8, height, count);
+    font = fonttools::ReadGlyphFont(argv[1], 8, height, 256);
   } catch (const fonttools::GlyphFileError& error) {
     std::fprintf(stderr, "font_sheet: %s\n", error.message.c_str());
     return 1;
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
   const int cellH = height * layout.pitch;
   const int gap = text.empty() ? 1 : 0;  // grid lines between the cells of a sheet
   int columns = 16;
-  int rows = (count + 15) / 16;
+  int rows = (count - first + 15) / 16;
   if (!text.empty()) {
     columns = 1;
     for (const auto& line : text) columns = std::max(columns, static_cast<int>(line.size()));
@@ -134,7 +140,7 @@ int main(int argc, char** argv) {
     for (int column = 0; column < columns; ++column) {
       const int x = gap + column * (cellW + gap);
       const int y = gap + row * (cellH + gap);
-      int code = row * 16 + column;
+      int code = first + row * 16 + column;
       if (!text.empty()) {
         const auto& line = text[static_cast<size_t>(row)];
         code = column < static_cast<int>(line.size())
