@@ -1,0 +1,178 @@
+// The byte copy and fill, the pixel and line primitives on guarded test buffers, and the
+// screen that InitBuffers leaves, the band's copy and its clearing on the machine.
+#include "frame_buffers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "layer_test_support.h"
+#include "machine_run.h"
+#include "platform/services.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;  // (x, y)
+
+constexpr uint8_t Untouched = 0xFF;  // no row of the gradient has this colour
+
+TEST(ByteTransfers, WriteExactlyCountBytesAndNothingAfter) {
+  for (const uint16_t count : {0, 1, 2, 3, 44800, 64000, 65535}) {
+    SCOPED_TRACE(count);
+    std::vector<uint8_t> source(count + 2u);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7 + 1);
+    std::vector<uint8_t> copied(count + 2u, 0xAA);
+    std::vector<uint8_t> filled(count + 2u, 0xAA);
+
+    CopyBytes(source.data(), copied.data(), count);
+    FillBytes(filled.data(), count, 0x5C);
+
+    EXPECT_TRUE(std::equal(copied.begin(), copied.begin() + count, source.begin()));
+    EXPECT_TRUE(
+        std::all_of(filled.begin(), filled.begin() + count, [](uint8_t b) { return b == 0x5C; }));
+    EXPECT_EQ(copied[count], 0xAA);
+    EXPECT_EQ(filled[count], 0xAA);
+  }
+}
+
+class Primitives : public testing::Test {
+ protected:
+  Primitives() { std::fill_n(workBuffer, FrameBufferBytes, Untouched); }
+
+  std::set<Pixel> Lit() const {
+    std::set<Pixel> lit;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (buffers_.At(x, y) != Untouched) lit.insert({x, y});
+    return lit;
+  }
+
+  layers_test::TestBuffers buffers_;
+};
+
+TEST_F(Primitives, DrawLineLightsTheStartButNotTheEnd) {
+  struct Case {
+    int16_t x1, y1, x2, y2;
+    std::set<Pixel> lit;
+  };
+  const Case cases[] = {
+      {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+      {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 1}, {1, 0}}},  // the reverse lights other pixels
+      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},
+      {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+      {5, 0, 5, 4, {{5, 0}, {5, 1}, {5, 2}, {5, 3}}},
+      {7, 7, 7, 7, {}},
+      {10, 20, 6, 28, {{10, 20}, {10, 21}, {9, 22}, {9, 23}, {8, 24}, {8, 25}, {7, 26}, {7, 27}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+    std::fill_n(workBuffer, FrameBufferBytes, Untouched);
+    DrawLine(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(Lit(), c.lit);
+  }
+}
+
+TEST_F(Primitives, LinePixelsTakeTheColourOfTheirRow) {
+  DrawLine(10, 120, 50, 120);
+  DrawLine(100, 40, 130, 160);
+  const std::set<Pixel> lit = Lit();
+  EXPECT_EQ(lit.size(), 40u + 120u);
+  for (const auto& [x, y] : lit) EXPECT_EQ(buffers_.At(x, y), y) << x << "," << y;
+}
+
+TEST_F(Primitives, PixelsOutsideTheBuffersAreSkipped) {
+  DrawLine(10, 190, 10, 205);    // down through row 200
+  DrawLine(250, 200, 270, 200);  // along row 200
+  DrawLine(40, -3, 40, 2);       // down from above row 0
+  DrawLine(318, 199, 322, 199);  // x = 320 of the last row is offset 64,000
+  PutPixel(5, 200, 77);
+  PutPixel(319, 199, 78);
+  std::set<Pixel> expected = {{40, 0}, {40, 1}, {318, 199}, {319, 199}};
+  for (int y = 190; y <= 199; ++y) expected.insert({10, y});
+  EXPECT_EQ(Lit(), expected);
+  EXPECT_EQ(buffers_.At(319, 199), 78);
+  EXPECT_TRUE(buffers_.GuardIntact());
+}
+
+TEST_F(Primitives, ColumnsAreNotClipped) {
+  PutPixel(320, 50, 99);
+  DrawLine(319, 60, 322, 60);
+  EXPECT_EQ(Lit(), (std::set<Pixel>{{0, 51}, {319, 60}, {0, 61}, {1, 61}}));
+  EXPECT_EQ(buffers_.At(0, 51), 99);
+  EXPECT_EQ(buffers_.At(0, 61), 61);  // the gradient at the very offset written
+}
+
+TEST_F(Primitives, ClearBandClearsRows30To169Only) {
+  ClearBand();
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t expected = (y >= BandFirstRow && y < BandFirstRow + BandRowCount) ? 0 : Untouched;
+    EXPECT_EQ(buffers_.At(0, y), expected) << y;
+    EXPECT_EQ(buffers_.At(319, y), expected) << y;
+  }
+}
+
+// The whole screen, row by row: every pixel of a row holds the one colour given.
+std::array<uint8_t, 200> ScreenRows(const FrameBuffer& screen, bool& uniform) {
+  std::array<uint8_t, 200> rows{};
+  uniform = true;
+  for (int y = 0; y < 200; ++y) {
+    rows[static_cast<size_t>(y)] = screen.pixels[y * 320];
+    for (int x = 0; x < 320; ++x)
+      uniform = uniform && screen.pixels[y * 320 + x] == rows[static_cast<size_t>(y)];
+  }
+  return rows;
+}
+
+TEST(InitBuffers, DrawsTheBarsAndFillsTheBuffers) {
+  vector_test::EventLog log;
+  bool gradientRowsHoldTheirRow = false;
+  bool workBufferClear = false;
+  const pc::RunResult result = vector_test::RunOnMachine(
+      [&] {
+        SetVideoMode(VideoModeGraphics);
+        InitBuffers();
+        gradientRowsHoldTheirRow = true;
+        for (int i = 0; i < FrameBufferBytes; ++i)
+          gradientRowsHoldTheirRow = gradientRowsHoldTheirRow && gradientBuffer[i] == i / 320;
+        workBufferClear = std::all_of(workBuffer, workBuffer + FrameBufferBytes,
+                                      [](uint8_t b) { return b == 0; });
+      },
+      &log);
+
+  EXPECT_EQ(log.ValuesOf(vector_test::Kind::Allocate), (std::vector<int>{64000, 64000}));
+  EXPECT_TRUE(gradientRowsHoldTheirRow);
+  EXPECT_TRUE(workBufferClear);
+  bool uniform = false;
+  const std::array<uint8_t, 200> rows = ScreenRows(result.finalDisplay.video, uniform);
+  EXPECT_TRUE(uniform);  // the leftmost column of a bar matches the rest of its row
+  for (int y = 0; y < 200; ++y) {
+    int expected = 0;  // row 0 and the band
+    if (y >= 1 && y <= 30) expected = 230 - y;
+    if (y >= 170) expected = y + 31;
+    EXPECT_EQ(rows[static_cast<size_t>(y)], expected) << "row " << y;
+  }
+}
+
+TEST(PresentBand, CopiesRows30To169ToTheScreen) {
+  const pc::RunResult result = vector_test::RunOnMachine([] {
+    SetVideoMode(VideoModeGraphics);
+    InitBuffers();
+    for (int y = 0; y < 200; ++y)
+      FillBytes(workBuffer + 320 * y, 320, static_cast<uint8_t>(y ^ 0x55));
+    PresentBand();
+  });
+  bool uniform = false;
+  const std::array<uint8_t, 200> rows = ScreenRows(result.finalDisplay.video, uniform);
+  EXPECT_TRUE(uniform);
+  EXPECT_EQ(rows[0], 0);
+  EXPECT_EQ(rows[29], 201);  // the bars stay
+  EXPECT_EQ(rows[30], 30 ^ 0x55);
+  EXPECT_EQ(rows[169], 169 ^ 0x55);
+  EXPECT_EQ(rows[170], 201);
+}
+
+}  // namespace
