@@ -1,5 +1,7 @@
 // The cost of one whole vector frame (stars, scroller, logo, band copy and clear), unpaced,
 // beside the plain copy and fill of the 44,800 bytes of the band that every frame makes.
+// The frame's two halves are timed apart too: the three layers, and the band's copy and
+// clear through the program's own word-wise primitives.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,28 +11,54 @@
 #include "frame_buffers.h"
 #include "platform/host/session.h"
 #include "platform/services.h"
+#include "star_field.h"
 #include "vector_driver.h"
+#include "vector_logo.h"
 
 namespace {
 
 benchmark::State* timing = nullptr;
+void (*timedStep)() = nullptr;
 
-// Runs on a fresh headless machine: the intro is set up as at start, then frames are
-// rendered as fast as they come while the benchmark times them.
-void RenderFramesWhileTimed() {
+// Runs on a fresh headless machine: the intro is set up as at start, then the step runs as
+// fast as it can while the benchmark times it.
+void RunTimedStep() {
   StartRunTime();
   ResetScroller();
   SetupIntro();
-  for (auto _ : *timing) RenderFrame();
+  for (auto _ : *timing) timedStep();
+}
+
+void TimeOnMachine(benchmark::State& state, void (*step)()) {
+  pacedFrames = false;
+  timing = &state;
+  timedStep = step;
+  pc::RunHeadless(&RunTimedStep, {});
+  timing = nullptr;
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  pacedFrames = false;
-  timing = &state;
-  pc::RunHeadless(&RenderFramesWhileTimed, {});
-  timing = nullptr;
+  TimeOnMachine(state, &RenderFrame);
 }
 BENCHMARK(BM_RenderFrame);
+
+void BM_DrawLayers(benchmark::State& state) {
+  TimeOnMachine(state, [] {
+    UpdateStars();
+    UpdateScroller();
+    frameCounter = static_cast<uint16_t>(frameCounter + 1);
+    DrawLogo();
+  });
+}
+BENCHMARK(BM_DrawLayers);
+
+void BM_PresentAndClearBand(benchmark::State& state) {
+  TimeOnMachine(state, [] {
+    PresentBand();
+    ClearBand();
+  });
+}
+BENCHMARK(BM_PresentAndClearBand);
 
 void BM_BandCopyAndFill(benchmark::State& state) {
   std::vector<uint8_t> work(FrameBufferBytes, 7);

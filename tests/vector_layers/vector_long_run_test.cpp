@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/host/keys.h"
 #include "platform/host/session.h"
@@ -48,6 +49,9 @@ TEST(VectorLongRun, MillionFramesEndCleanlyWithoutGrowth) {
     largestKiB = std::max(largestKiB, kib);
   };
   const pc::RunResult result = pc::RunHeadless(&VectorMain, run);
+  testing::Test::RecordProperty("loop_frames", std::to_string(loopFrames));
+  testing::Test::RecordProperty("resident_kib_first", std::to_string(firstKiB));
+  testing::Test::RecordProperty("resident_kib_largest", std::to_string(largestKiB));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.reason, pc::ProgramExit::Reason::Exited);
   EXPECT_GE(loopFrames, LoopFramesWanted);
