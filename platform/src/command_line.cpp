@@ -5,14 +5,16 @@
 #include <sstream>
 #include <string_view>
 
+#include "record/recorder.h"
+
 namespace pc {
 namespace {
 
-bool ParseScale(const std::string& text, int& scale) {
+bool ParseWholeNumber(const std::string& text, int least, int most, int& number) {
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < 1 || value > 16) return false;
-  scale = static_cast<int>(value);
+  if (text.empty() || *end != '\0' || value < least || value > most) return false;
+  number = static_cast<int>(value);
   return true;
 }
 
@@ -72,7 +74,7 @@ bool ParseCommandLine(const ProgramDescription& program, int argc, char** argv, 
       out.fullscreen = true;
     } else if (option == "--scale") {
       if (!value(text)) return false;
-      if (!ParseScale(text, out.scale)) {
+      if (!ParseWholeNumber(text, 1, 16, out.scale)) {
         error = "--scale takes a whole number from 1 to 16, not '" + text + "'";
         return false;
       }
@@ -91,6 +93,19 @@ bool ParseCommandLine(const ProgramDescription& program, int argc, char** argv, 
       if (!value(out.captureDirectory)) return false;
     } else if (option == "--report") {
       if (!value(out.reportFile)) return false;
+    } else if (option == "--record") {
+      if (!value(out.recordFile)) return false;
+      if (!RecordingFormatOf(out.recordFile)) {
+        error = "--record takes a .gif, .mp4, .mkv or .webm file, not '" + out.recordFile + "'";
+        return false;
+      }
+    } else if (option == "--record-every") {
+      if (!value(text)) return false;
+      if (!ParseWholeNumber(text, 1, MaxRetracesPerPicture, out.recordEvery)) {
+        error = "--record-every takes a whole number from 1 to " +
+                std::to_string(MaxRetracesPerPicture) + ", not '" + text + "'";
+        return false;
+      }
     } else {
       bool known = false;
       for (const ProgramFlag& flag : program.flags) {
@@ -124,6 +139,12 @@ std::string HelpText(const ProgramDescription& program) {
       << "                      exit is the last file\n"
       << "  --report FILE       write what the run left (exit code, retraces, text screen,\n"
       << "                      DAC, keys waiting) as JSON to FILE\n"
+      << "  --record FILE       record what the monitor shows, chosen by FILE's extension:\n"
+      << "                      .gif an animated GIF (640x480); .mp4, .mkv (lossless) or\n"
+      << "                      .webm (lossless) a video at 70.086 frames per second (640x400\n"
+      << "                      shown at 4:3) made by the ffmpeg program; the screen left at\n"
+      << "                      exit is held for 3 seconds at the end\n"
+      << "  --record-every N    record only every N-th retrace's picture (a smaller file)\n"
       << "  --fullscreen        start the window in full screen (Alt+Enter or F11 toggle it)\n"
       << "  --scale N           make the window N times 320x240\n";
   for (const ProgramFlag& flag : program.flags) {
@@ -133,6 +154,12 @@ std::string HelpText(const ProgramDescription& program) {
   }
   out << "  --help              show this help and exit\n"
       << "  --version           show the version and exit\n\n"
+      << "Keys of the window (they never reach the program):\n"
+      << "  Alt+Enter, F11      full screen on and off\n"
+      << "  PrintScreen, Ctrl+F5\n"
+      << "                      save the picture as NAME-0001.png, NAME-0002.png, ... in the\n"
+      << "                      current folder (graphics at 1600x1200, text at 720x400)\n"
+      << "  closing the window  ends the run\n\n"
       << "Keys for --press, --release and --tap:\n ";
   size_t column = 1;
   for (const std::string& name : KeyNames()) {
@@ -144,8 +171,8 @@ std::string HelpText(const ProgramDescription& program) {
     column += name.size() + 1;
   }
   out << "\n\nExit status: the program's own (0 when it ends normally; 203 when memory runs out),\n"
-      << "1 when the display, a capture folder or the report file cannot be used, 2 for a\n"
-      << "wrong option.\n";
+      << "1 when the display, a capture folder, the recording or the report file cannot be\n"
+      << "used, 2 for a wrong option.\n";
   return out.str();
 }
 

@@ -18,6 +18,8 @@ struct CommandLine {
   std::vector<ScriptedKey> keys;
   std::string captureDirectory;
   std::string reportFile;
+  std::string recordFile;
+  int recordEvery = 1;                    // record every N-th retrace's picture
   std::vector<std::string> programFlags;  // names of the program's own flags that were given
 };
 

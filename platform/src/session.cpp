@@ -1,15 +1,18 @@
 // Running a program on a fresh machine: headless for tests, or from the command line on the
-// backend it chooses, with the capture, the report and the closing text on standard output.
+// backend it chooses, with the capture, the recording, the report and the closing text on
+// standard output.
 #include "platform/host/session.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "capture_sink.h"
 #include "command_line.h"
 #include "headless/headless_backend.h"
 #include "platform/host/window.h"
+#include "record/recorder.h"
 #include "report.h"
 
 #ifndef INTROS_VERSION
@@ -101,6 +104,14 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     std::cerr << program.name << ": " << error << "\n";
     return 1;
   }
+  std::unique_ptr<Recorder> recorder;
+  if (!options.recordFile.empty()) {
+    recorder = OpenRecorder({options.recordFile, options.recordEvery}, error);
+    if (!recorder) {
+      std::cerr << program.name << ": " << error << "\n";
+      return 1;
+    }
+  }
   std::ofstream report;
   if (!options.reportFile.empty()) {
     report.open(options.reportFile, std::ios::trunc);
@@ -118,6 +129,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     Machine machine(backend, setup);
     if (window != nullptr) machine.AddDisplaySink(*window);
     if (!options.captureDirectory.empty()) machine.AddDisplaySink(capture);
+    if (recorder) machine.AddDisplaySink(*recorder);
     result = Execute(machine, program.entry);
     return result.exitCode;
   };
@@ -140,6 +152,10 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     if (!ran) return exitCode;  // no window could be opened; it said why
   }
 
+  if (recorder && !recorder->Close(error)) {
+    std::cerr << program.name << ": " << error << "\n";
+    exitCode = 1;
+  }
   if (capture.failed()) {
     std::cerr << program.name << ": " << capture.error() << "\n";
     exitCode = 1;

@@ -1,0 +1,221 @@
+// The GIF holds one frame per change of picture. A frame covers only the rectangle where the
+// colours on screen changed and is drawn over the frame before it; it carries a local colour
+// table whenever the DAC differs from the first picture's, which the global table holds. A
+// frame's delay is known once the next change arrives, so one frame is always pending.
+#include "record/gif_recorder.h"
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "record/picture_scaling.h"
+
+namespace pc {
+namespace {
+
+constexpr uint64_t MaxGifDelay = 65535;  // hundredths; a longer stay is split
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+bool SameColours(const Palette& a, const Palette& b) {
+  return std::memcmp(a.bytes(), b.bytes(), PaletteBytes) == 0;
+}
+
+// A colour table for giflib, which copies it; the caller frees it with GifFreeMapObject.
+ColorMapObject* MakeColourMap(const Palette& palette) {
+  const RgbPalette colours = WidenPalette(palette);
+  GifColorType entries[PaletteEntries];
+  for (int i = 0; i < PaletteEntries; ++i) {
+    const Rgb c = colours[static_cast<size_t>(i)];
+    entries[i] = {c.red, c.green, c.blue};
+  }
+  return GifMakeMapObject(PaletteEntries, entries);
+}
+
+// The smallest rectangle of `next` whose colours differ from `previous` (same size); empty
+// when the two look the same.
+Rect ChangedRect(const IndexedPicture& previous, const IndexedPicture& next) {
+  const bool samePalette = SameColours(previous.palette, next.palette);
+  int left = next.width, right = -1, top = next.height, bottom = -1;
+  for (int y = 0; y < next.height; ++y) {
+    const size_t row = static_cast<size_t>(y * next.width);
+    const uint8_t* a = previous.pixels.data() + row;
+    const uint8_t* b = next.pixels.data() + row;
+    if (samePalette && std::memcmp(a, b, static_cast<size_t>(next.width)) == 0) continue;
+    for (int x = 0; x < next.width; ++x) {
+      const Colour p = previous.palette[a[x]], n = next.palette[b[x]];
+      if (p.red == n.red && p.green == n.green && p.blue == n.blue) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+class GifRecorder : public Recorder {
+ public:
+  GifRecorder(const RecordingOptions& options, const std::string& temporaryPath, GifFileType* gif)
+      : Recorder(options, temporaryPath), gif_(gif) {}
+
+  ~GifRecorder() override {
+    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+  }
+
+ protected:
+  void AddPicture(const IndexedPicture& picture, uint64_t index) override {
+    if (!error_.empty()) return;
+    Rect source{0, 0, picture.width, picture.height};
+    if (index > 0 && shown_.width == picture.width) {
+      source = ChangedRect(shown_, picture);
+      if (source.width == 0) return;  // looks the same: the pending frame lasts longer
+    }
+    if (index == 0) {
+      global_ = picture.palette;
+      ColorMapObject* map = MakeColourMap(global_);
+      const bool ok = Check(EGifPutScreenDesc(gif_, GifWidth, GifHeight, 8, 0, map) == GIF_OK);
+      GifFreeMapObject(map);
+      if (!ok || !PutLoop()) return;
+    } else if (!FlushPending(index)) {
+      return;
+    }
+    shown_ = picture;
+    StartPending(picture, source, index);
+  }
+
+  bool End(uint64_t count, std::string& error) override {
+    if (error_.empty() && count > 0) FlushPending(count);
+    int code = 0;
+    const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
+    gif_ = nullptr;
+    if (error_.empty() && !closed) error_ = GifErrorString(code);
+    if (!error_.empty()) {
+      error = "cannot write " + path() + ": " + error_;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Check(bool ok) {
+    if (!ok && error_.empty()) {
+      const char* why = GifErrorString(gif_->Error);
+      error_ = why != nullptr ? why : "giflib failed";
+    }
+    return ok;
+  }
+
+  // NETSCAPE2.0 with a loop count of 0: play over and over.
+  bool PutLoop() {
+    static const GifByteType application[] = "NETSCAPE2.0";
+    static const GifByteType loop[] = {1, 0, 0};
+    return Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+                 EGifPutExtensionBlock(gif_, 11, application) == GIF_OK &&
+                 EGifPutExtensionBlock(gif_, 3, loop) == GIF_OK &&
+                 EGifPutExtensionTrailer(gif_) == GIF_OK);
+  }
+
+  const ScaleMap& MapFor(const IndexedPicture& picture) {
+    ScaleMap& map = picture.width == ScreenWidth ? graphicsMap_ : textMap_;
+    if (map.sourceWidth != picture.width)
+      map = MakeScaleMap(picture.width, picture.height, GifWidth, GifHeight);
+    return map;
+  }
+
+  void StartPending(const IndexedPicture& picture, const Rect& source, uint64_t index) {
+    const ScaleMap& map = MapFor(picture);
+    int right = 0, bottom = 0;
+    OutputSpan(source.left, source.left + source.width, picture.width, GifWidth, pending_.left,
+               right);
+    OutputSpan(source.top, source.top + source.height, picture.height, GifHeight, pending_.top,
+               bottom);
+    pending_.width = right - pending_.left;
+    pending_.height = bottom - pending_.top;
+    pendingPixels_.resize(static_cast<size_t>(pending_.width * pending_.height));
+    for (int y = 0; y < pending_.height; ++y) {
+      const uint8_t* from =
+          picture.pixels.data() +
+          static_cast<size_t>(map.rows[static_cast<size_t>(pending_.top + y)] * picture.width);
+      uint8_t* to = pendingPixels_.data() + static_cast<size_t>(y * pending_.width);
+      for (int x = 0; x < pending_.width; ++x)
+        to[x] = from[map.columns[static_cast<size_t>(pending_.left + x)]];
+    }
+    pendingPalette_ = picture.palette;
+    pendingStart_ = index;
+  }
+
+  // Writes the pending frame, shown until picture `until` begins.
+  bool FlushPending(uint64_t until) {
+    const auto step = static_cast<uint64_t>(retracesPerPicture());
+    uint64_t delay = CentisecondsAt(until * step) - CentisecondsAt(pendingStart_ * step);
+    while (delay > MaxGifDelay) {
+      if (!PutFrame(MaxGifDelay)) return false;
+      delay -= MaxGifDelay;
+      // The rest of the stay is a one-pixel frame that repeats what is there.
+      pendingPixels_.resize(1);
+      pending_.width = pending_.height = 1;
+    }
+    return PutFrame(delay);
+  }
+
+  bool PutFrame(uint64_t delay) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = static_cast<int>(delay);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    ColorMapObject* map =
+        SameColours(pendingPalette_, global_) ? nullptr : MakeColourMap(pendingPalette_);
+    bool ok = Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                    EGifPutImageDesc(gif_, pending_.left, pending_.top, pending_.width,
+                                     pending_.height, false, map) == GIF_OK);
+    GifFreeMapObject(map);
+    for (int y = 0; ok && y < pending_.height; ++y) {
+      ok = Check(EGifPutLine(gif_, pendingPixels_.data() + static_cast<size_t>(y * pending_.width),
+                             pending_.width) == GIF_OK);
+    }
+    return ok;
+  }
+
+  GifFileType* gif_ = nullptr;
+  std::string error_;
+  Palette global_{};
+  IndexedPicture shown_;  // the last picture that changed what the GIF shows
+  ScaleMap graphicsMap_;
+  ScaleMap textMap_;
+  Rect pending_;
+  std::vector<uint8_t> pendingPixels_;
+  Palette pendingPalette_{};
+  uint64_t pendingStart_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Recorder> OpenGifRecorder(const RecordingOptions& options,
+                                          const std::string& temporaryPath, int fd,
+                                          std::string& error) {
+  int code = 0;
+  GifFileType* gif = EGifOpenFileHandle(fd, &code);
+  if (gif == nullptr) {
+    ::close(fd);
+    ::unlink(temporaryPath.c_str());
+    error = "cannot write " + options.path + ": " + GifErrorString(code);
+    return nullptr;
+  }
+  EGifSetGifVersion(gif, true);
+  return std::make_unique<GifRecorder>(options, temporaryPath, gif);
+}
+
+}  // namespace pc

@@ -1,0 +1,20 @@
+// Recording to an animated GIF through giflib.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "record/recorder.h"
+
+namespace pc {
+
+// The GIF's canvas: every picture is scaled to this 4:3 size.
+inline constexpr int GifWidth = 640;
+inline constexpr int GifHeight = 480;
+
+// Writes into the open file `fd` (closed by the recorder).
+std::unique_ptr<Recorder> OpenGifRecorder(const RecordingOptions& options,
+                                          const std::string& temporaryPath, int fd,
+                                          std::string& error);
+
+}  // namespace pc

@@ -1,0 +1,26 @@
+// The window's screenshot key: the picture on the monitor as a PNG. Graphics are saved at
+// 1600x1200 (each pixel 5 wide and 6 high, the 4:3 shape of the monitor); the text screen
+// at its 720x400 with the shape of its pixels (20 wide to 27 high, so that 720x400 shows at
+// 4:3) stored in the PNG's pHYs chunk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host/display.h"
+
+namespace pc {
+
+// Pixel aspect of the text screen as pHYs stores it: pixels per unit across and down.
+inline constexpr uint32_t TextPixelsPerUnitX = 27;
+inline constexpr uint32_t TextPixelsPerUnitY = 20;
+
+// Renders what the monitor shows at `retrace` into a shot of its own size.
+IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace);
+
+// Saves the shot as DIRECTORY/STEM-0001.png, the first number not yet taken (an earlier shot
+// is never overwritten). On success `savedPath` names the file; else `error` says why.
+bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::string& directory,
+                    const std::string& stem, std::string& savedPath, std::string& error);
+
+}  // namespace pc
