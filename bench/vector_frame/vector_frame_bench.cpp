@@ -1,7 +1,7 @@
 // The cost of one whole vector frame (stars, scroller, logo, band copy and clear), unpaced,
 // beside the plain copy and fill of the 44,800 bytes of the band that every frame makes.
-// The frame's two halves are timed apart too: the three layers, and the band's copy and
-// clear through the program's own word-wise primitives.
+// The band's copy and clear through the program's own primitives is timed apart too; the
+// rest of a frame is the three layers.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,9 +11,7 @@
 #include "frame_buffers.h"
 #include "platform/host/session.h"
 #include "platform/services.h"
-#include "star_field.h"
 #include "vector_driver.h"
-#include "vector_logo.h"
 
 namespace {
 
@@ -41,16 +39,6 @@ void BM_RenderFrame(benchmark::State& state) {
   TimeOnMachine(state, &RenderFrame);
 }
 BENCHMARK(BM_RenderFrame);
-
-void BM_DrawLayers(benchmark::State& state) {
-  TimeOnMachine(state, [] {
-    UpdateStars();
-    UpdateScroller();
-    frameCounter = static_cast<uint16_t>(frameCounter + 1);
-    DrawLogo();
-  });
-}
-BENCHMARK(BM_DrawLayers);
 
 void BM_PresentAndClearBand(benchmark::State& state) {
   TimeOnMachine(state, [] {
