@@ -14,15 +14,9 @@
 
 namespace {
 
-class NoKeys : public pc::Backend {
- public:
-  void WaitUntil(pc::Ticks) override {}
-  bool NextKeyByte(pc::Ticks, uint8_t&, pc::Ticks&) override { return false; }
-};
-
 // The machine whose video memory the frames go to.
 struct VideoMachine {
-  NoKeys backend;
+  pc::NullBackend backend;
   pc::Machine machine{backend, pc::MachineSetup{}};
   VideoMachine() {
     pc::SetCurrentMachine(&machine);

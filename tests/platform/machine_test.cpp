@@ -14,14 +14,8 @@ namespace {
 using pc::Machine;
 using pc::MachineEvent;
 
-class NoKeys : public pc::Backend {
- public:
-  void WaitUntil(pc::Ticks) override {}
-  bool NextKeyByte(pc::Ticks, uint8_t&, pc::Ticks&) override { return false; }
-};
-
 struct Fixture {
-  NoKeys backend;
+  pc::NullBackend backend;
   Machine machine{backend, pc::MachineSetup{}};
 };
 
@@ -91,7 +85,7 @@ TEST(ModeSet, TextClearsTheScreenHomesTheCursorAndLoadsTheTextColours) {
 }
 
 TEST(TextScreen, StartsOnAPromptWithTheCommandTyped) {
-  NoKeys backend;
+  pc::NullBackend backend;
   pc::MachineSetup setup;
   setup.command = "bounce";
   Machine machine(backend, setup);
@@ -126,7 +120,7 @@ TEST(TextScreen, ScrollsAtTheBottomAndWrapsAtColumn80) {
 }
 
 TEST(TextScreen, ConsoleLinesUseTheNormalAttributeTakenAtStart) {
-  NoKeys backend;
+  pc::NullBackend backend;
   pc::MachineSetup setup;
   setup.promptAttribute = 0x9E;  // blinking yellow on blue: the blink bit is dropped
   Machine machine(backend, setup);
@@ -145,7 +139,7 @@ TEST(TextScreen, ConsoleLinesUseTheNormalAttributeTakenAtStart) {
 
 TEST(Clock, RetracesFallDueEveryPeriodAndDelaysAddTheirMilliseconds) {
   std::vector<MachineEvent> retraces;
-  NoKeys backend;
+  pc::NullBackend backend;
   pc::MachineSetup setup;
   setup.onEvent = [&](const MachineEvent& e) {
     if (e.kind == MachineEvent::Kind::Retrace) retraces.push_back(e);

@@ -24,6 +24,14 @@ class Backend {
   virtual bool QuitRequested() { return false; }
 };
 
+// Virtual time with a keyboard nobody touches: for tests and benchmarks that drive a machine
+// directly.
+class NullBackend : public Backend {
+ public:
+  void WaitUntil(Ticks) override {}
+  bool NextKeyByte(Ticks, uint8_t&, Ticks&) override { return false; }
+};
+
 class DisplaySink {
  public:
   virtual ~DisplaySink() = default;
