@@ -15,15 +15,18 @@ constexpr int16_t BarRows = 30;
 constexpr uint8_t TopBarBase = 230;     // row i of the top bar takes 230 - i
 constexpr uint8_t BottomBarBase = 231;  // row 200 - i takes 231 - i
 
-// The offset of (x, y) in a FrameBuffer, or -1 when it lies outside the buffer.
+// The offset of (x, y) in a FrameBuffer; it may fall outside the buffer.
 int32_t PixelOffset(int16_t x, int16_t y) {
-  const int32_t offset = int32_t{y} * ScreenWidth + x;
-  return (offset >= 0 && offset < FrameBufferBytes) ? offset : -1;
+  return int32_t{y} * ScreenWidth + x;
 }
 
-void CopyGradientPixel(int16_t x, int16_t y) {
-  const int32_t offset = PixelOffset(x, y);
-  if (offset >= 0) workBuffer[offset] = gradientBuffer[offset];
+bool InsideBuffer(int32_t offset) {
+  return static_cast<uint32_t>(offset) < FrameBufferBytes;
+}
+
+// The line's colour is the gradient's byte at the very offset being written.
+void CopyGradientPixel(int32_t offset) {
+  if (InsideBuffer(offset)) workBuffer[offset] = gradientBuffer[offset];
 }
 
 }  // namespace
@@ -74,11 +77,12 @@ void ClearBand() {
 
 void PutPixel(int16_t x, int16_t y, uint8_t colour) {
   const int32_t offset = PixelOffset(x, y);
-  if (offset >= 0) workBuffer[offset] = colour;
+  if (InsideBuffer(offset)) workBuffer[offset] = colour;
 }
 
 // Bresenham on 16-bit integers. The start point is drawn, the end point is not, and the
-// minor axis steps only when err exceeds the major length.
+// minor axis steps only when err exceeds the major length. The pixel's offset follows the
+// coordinates by additions (one byte across, 320 down), so the loop multiplies nothing.
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   int16_t dx = static_cast<int16_t>(x2 - x1);
   int16_t dy = static_cast<int16_t>(y2 - y1);
@@ -93,14 +97,19 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     dy = static_cast<int16_t>(-dy);
   }
 
+  int32_t offset = PixelOffset(x1, y1);
   if (dx > dy) {
+    const int32_t majorStep = sx;
+    const int32_t minorStep = sy * ScreenWidth;
     int16_t err = static_cast<int16_t>(dx / 2);
     while (x1 != x2) {
-      CopyGradientPixel(x1, y1);
+      CopyGradientPixel(offset);
       x1 = static_cast<int16_t>(x1 + sx);
+      offset += majorStep;
       err = static_cast<int16_t>(err + dy);
       if (err > dx) {
         y1 = static_cast<int16_t>(y1 + sy);
+        offset += minorStep;
         err = static_cast<int16_t>(err - dx);
       }
     }
@@ -109,12 +118,16 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t err = static_cast<int16_t>(dy / 2);
     SwapIntegers(dx, dy);
     SwapIntegers(sx, sy);
+    const int32_t majorStep = sx * ScreenWidth;
+    const int32_t minorStep = sy;
     while (y1 != y2) {
-      CopyGradientPixel(x1, y1);
+      CopyGradientPixel(offset);
       y1 = static_cast<int16_t>(y1 + sx);
+      offset += majorStep;
       err = static_cast<int16_t>(err + dy);
       if (err > dx) {
         x1 = static_cast<int16_t>(x1 + sy);
+        offset += minorStep;
         err = static_cast<int16_t>(err - dx);
       }
     }
