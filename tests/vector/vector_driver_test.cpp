@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,7 +272,10 @@ TEST(EndPage, FollowsItsLayout) {
       EXPECT_EQ(text.substr(31), std::string(41, ' '));
     }
     if (row == 5 || row == 11) {
-      EXPECT_EQ(text.substr(53, 9), "+1-555-01");  // a range kept for fiction
+      // Numbers from the range kept for fiction: 555-0100 to 555-0199.
+      EXPECT_TRUE(
+          std::regex_search(text.substr(53), std::regex(R"(^\+1[ -](\d{3}[ -])?555[ -]01\d\d)")))
+          << text.substr(53);
     }
   }
 }
