@@ -99,6 +99,18 @@ bool ParseCommandLine(const ProgramDescription& program, int argc, char** argv, 
         error = "--record takes a .gif, .mp4, .mkv or .webm file, not '" + out.recordFile + "'";
         return false;
       }
+    } else if (option == "--screenshot") {
+      if (!value(text)) return false;
+      char* end = nullptr;
+      const unsigned long long retrace =
+          text.size() > 1 && text[0] == 'r' && text[1] != '-' && text[1] != '+'
+              ? std::strtoull(text.c_str() + 1, &end, 10)
+              : 0;
+      if (retrace == 0 || *end != '\0' || retrace > 1'000'000'000ULL) {
+        error = "--screenshot takes rN (the N-th retrace, from r1), not '" + text + "'";
+        return false;
+      }
+      out.screenshots.push_back(retrace);
     } else if (option == "--record-every") {
       if (!value(text)) return false;
       if (!ParseWholeNumber(text, 1, MaxRetracesPerPicture, out.recordEvery)) {
@@ -145,6 +157,8 @@ std::string HelpText(const ProgramDescription& program) {
       << "                      shown at 4:3) made by the ffmpeg program; the screen left at\n"
       << "                      exit is held for 3 seconds at the end\n"
       << "  --record-every N    record only every N-th retrace's picture (a smaller file)\n"
+      << "  --screenshot rN     save the picture of the N-th retrace as a screenshot, as the\n"
+      << "                      window's PrintScreen key does (see below)\n"
       << "  --fullscreen        start the window in full screen (Alt+Enter or F11 toggle it)\n"
       << "  --scale N           make the window N times 320x240\n";
   for (const ProgramFlag& flag : program.flags) {

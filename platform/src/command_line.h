@@ -2,6 +2,7 @@
 // options only choose the platform and what it records.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct CommandLine {
   std::string reportFile;
   std::string recordFile;
   int recordEvery = 1;                    // record every N-th retrace's picture
+  std::vector<uint64_t> screenshots;      // retraces whose pictures are saved as screenshots
   std::vector<std::string> programFlags;  // names of the program's own flags that were given
 };
 

@@ -13,6 +13,7 @@
 #include "headless/headless_backend.h"
 #include "platform/host/window.h"
 #include "record/recorder.h"
+#include "record/screenshot.h"
 #include "report.h"
 
 #ifndef INTROS_VERSION
@@ -124,12 +125,14 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   MachineSetup setup;
   setup.command = program.name;
   CaptureSink capture(options.captureDirectory);
+  ScreenshotSink screenshots(program.name, options.screenshots);
   RunResult result;
   auto run = [&](Backend& backend, DisplaySink* window) {
     Machine machine(backend, setup);
     if (window != nullptr) machine.AddDisplaySink(*window);
     if (!options.captureDirectory.empty()) machine.AddDisplaySink(capture);
     if (recorder) machine.AddDisplaySink(*recorder);
+    if (!options.screenshots.empty()) machine.AddDisplaySink(screenshots);
     result = Execute(machine, program.entry);
     return result.exitCode;
   };
@@ -154,6 +157,10 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
 
   if (recorder && !recorder->Close(error)) {
     std::cerr << program.name << ": " << error << "\n";
+    exitCode = 1;
+  }
+  if (screenshots.failed()) {
+    std::cerr << program.name << ": " << screenshots.error() << "\n";
     exitCode = 1;
   }
   if (capture.failed()) {

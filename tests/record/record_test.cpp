@@ -34,7 +34,7 @@ struct Outcome {
 };
 
 // Runs `command` through the shell; its standard error is kept apart.
-Outcome Run(const std::string& command) {
+Outcome RunShell(const std::string& command) {
   const std::string errFile = (fs::temp_directory_path() / "record-test-stderr.txt").string();
   Outcome outcome;
   FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
@@ -51,8 +51,8 @@ Outcome Run(const std::string& command) {
 }
 
 Outcome RunSubject(const std::string& arguments, const std::string& path = "") {
-  return Run((path.empty() ? "" : "PATH=" + path + " ") + SUBJECT_PATH + " --headless " +
-             arguments);
+  return RunShell((path.empty() ? "" : "PATH=" + path + " ") + SUBJECT_PATH + " --headless " +
+                  arguments);
 }
 
 fs::path FreshFolder(const std::string& name) {
@@ -220,16 +220,16 @@ TEST(Recording, TheGifShowsEveryCapturedPictureOnTheMachinesTimeline) {
 }
 
 bool OnPath(const std::string& program) {
-  return Run("command -v " + program + " >/dev/null").exitCode == 0;
+  return RunShell("command -v " + program + " >/dev/null").exitCode == 0;
 }
 
 // What ffprobe says of the video stream, counting the frames by decoding them.
 std::map<std::string, std::string> Probe(const fs::path& video) {
-  const Outcome o =
-      Run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-          "stream=nb_read_frames,codec_name,width,height,display_aspect_ratio,r_frame_rate -of "
-          "default=noprint_wrappers=1 " +
-          video.string());
+  const Outcome o = RunShell(
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=nb_read_frames,codec_name,width,height,display_aspect_ratio,r_frame_rate -of "
+      "default=noprint_wrappers=1 " +
+      video.string());
   std::map<std::string, std::string> fields;
   std::istringstream lines(o.out);
   for (std::string line; std::getline(lines, line);) {
@@ -241,8 +241,8 @@ std::map<std::string, std::string> Probe(const fs::path& video) {
 
 // One decoded frame of a video as 8-bit RGB.
 RgbImage VideoFrame(const fs::path& video, uint64_t index, int width, int height) {
-  const Outcome o = Run("ffmpeg -v error -i " + video.string() + " -vf 'select=eq(n\\," +
-                        std::to_string(index) + ")' -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+  const Outcome o = RunShell("ffmpeg -v error -i " + video.string() + " -vf 'select=eq(n\\," +
+                             std::to_string(index) + ")' -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
   return {width, height, std::vector<uint8_t>(o.out.begin(), o.out.end())};
 }
 
@@ -377,6 +377,19 @@ TEST(Screenshot, GraphicsAt1600x1200AndTheTextScreenWithItsPixelShape) {
   ASSERT_TRUE(pc::SaveScreenshot(graphics, 10, dir.string(), "subject", saved, error));
   EXPECT_EQ(fs::path(saved).filename(), "subject-0003.png");
   EXPECT_EQ(ReadPng(dir / "subject-0002.png").image.width, 720);
+}
+
+TEST(Screenshot, FromTheCommandLineDuringTheRunAndAfterItsEnd) {
+  const fs::path dir = FreshFolder("record-test-shot-option");
+  const Outcome outcome = RunShell("cd " + dir.string() + " && " + SUBJECT_PATH +
+                                   " --headless --screenshot r10 --screenshot r5000");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.err,
+            "record_subject: saved record_subject-0001.png\n"
+            "record_subject: saved record_subject-0002.png\n");
+  EXPECT_EQ(ReadPng(dir / "record_subject-0001.png").image.width, 1600);
+  EXPECT_EQ(ReadPng(dir / "record_subject-0002.png").image.width, 720);  // the text left
+  EXPECT_EQ(RunSubject("--screenshot 10").exitCode, 2);
 }
 
 }  // namespace

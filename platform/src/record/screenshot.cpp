@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "record/picture_scaling.h"
 
@@ -105,6 +106,24 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
   error = "cannot save a screenshot in " + directory + ": every name up to " + stem +
           "-9999.png is taken";
   return false;
+}
+
+void ScreenshotSink::Save(const DisplayState& display, uint64_t retrace) {
+  std::string saved;
+  if (!failed() && SaveScreenshot(display, retrace, ".", stem_, saved, error_))
+    std::cerr << stem_ << ": saved " << saved.substr(2) << "\n";  // without "./"
+}
+
+void ScreenshotSink::Retrace(const DisplayState& display, uint64_t retrace) {
+  for (const uint64_t wanted : retraces_) {
+    if (wanted == retrace) Save(display, retrace);
+  }
+}
+
+void ScreenshotSink::Finish(const DisplayState& display, uint64_t retrace) {
+  for (const uint64_t wanted : retraces_) {
+    if (wanted > retrace) Save(display, wanted);
+  }
 }
 
 }  // namespace pc

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/host/backend.h"
 #include "platform/host/display.h"
 
 namespace pc {
@@ -22,5 +24,27 @@ IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace);
 // is never overwritten). On success `savedPath` names the file; else `error` says why.
 bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::string& directory,
                     const std::string& stem, std::string& savedPath, std::string& error);
+
+// --screenshot rN: saves the pictures of the given retraces as SaveScreenshot does, in the
+// current folder, and names each file on stderr. A retrace after the program's end shows the
+// screen it left, as that stays on the monitor.
+class ScreenshotSink : public DisplaySink {
+ public:
+  ScreenshotSink(std::string stem, std::vector<uint64_t> retraces)
+      : stem_(std::move(stem)), retraces_(std::move(retraces)) {}
+
+  void Retrace(const DisplayState& display, uint64_t retrace) override;
+  void Finish(const DisplayState& display, uint64_t retrace) override;
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string stem_;
+  std::vector<uint64_t> retraces_;
+  void Save(const DisplayState& display, uint64_t retrace);
+
+  std::string error_;
+};
 
 }  // namespace pc
