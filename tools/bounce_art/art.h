@@ -12,7 +12,8 @@ Image DrawPicture();
 Image DrawLogoA();
 Image DrawLogoB();
 
-// Throw std::runtime_error when a logo misses its opaque count, its colours or its edges.
+// Throw std::runtime_error when a logo misses its opaque count, its count of odd-length
+// runs, its colours or its edges.
 void CheckLogoA(const Image& logo);
 void CheckLogoB(const Image& logo);
 

@@ -22,6 +22,10 @@ constexpr int kWidth = 67;
 constexpr int kHeight = 56;
 constexpr int kLogoAOpaque = 1754;
 constexpr int kLogoBOpaque = 2459;
+// Runs of odd length: the program writes each run two pixels to a word and one more byte for
+// an odd run, 850 words and 54 bytes for the first logo, 1,206 and 47 for the second.
+constexpr int kLogoAOddRuns = 54;
+constexpr int kLogoBOddRuns = 47;
 
 struct Box {
   int left = 0;
@@ -180,8 +184,8 @@ Image DrawLettering() {
   return lettering;
 }
 
-// The four-pointed sparkle: white core, pale blue arms that end in dark blue (up and down) or
-// purple (left and right), blue-violet diagonals, a dim grey glow, and a white-to-purple trail
+// The four-pointed sparkle: white core, pale blue arms that end in dark blue, blue-violet
+// diagonals with purple tips, a dim grey glow, and a white-to-purple trail
 // running down to the right.
 struct Sparkle {
   int centre_x = 0;
@@ -205,16 +209,14 @@ void DrawSparkle(Image& logo, const Sparkle& s) {
     logo.Set(x, y, kTrail[shade]);
     if (i < steps) logo.Set(x, y + 1, kTrail[std::min(shade + 1, 8)]);
   }
-  // Arms by distance from the core: up and down, then left and right.
+  // Arms by distance from the core: the upper and left ones long, the lower one short.
   constexpr std::uint8_t kVertical[] = {15, 16, 136, 138, 140, 155, 158};
-  constexpr std::uint8_t kHorizontal[] = {15, 16, 137, 139, 141, 9, 33};
+  constexpr std::uint8_t kHorizontal[] = {15, 16, 137, 139, 141, 9, 155};
   for (int d = 1; d <= 7; ++d) {
     put(0, -d, kVertical[d - 1]);
     put(-d, 0, kHorizontal[d - 1]);
-    if (d <= 6) {
-      put(0, d, kVertical[d - 1]);
-      put(d, 0, kHorizontal[d - 1]);
-    }
+    if (d <= 6) put(d, 0, kHorizontal[d - 1]);
+    if (d <= 4) put(0, d, kVertical[d - 1]);
   }
   if (s.blue_tip) put(7, 0, 156);
   // Arms are three wide next to the core.
@@ -223,25 +225,22 @@ void DrawSparkle(Image& logo, const Sparkle& s) {
        {std::pair{1, 2}, {-1, 2}, {1, -2}, {-1, -2}, {2, 1}, {2, -1}, {-2, 1}, {-2, -1}}) {
     put(dx, dy, 137);
   }
-  // Diagonal rays.
-  constexpr std::uint8_t kRayRight[] = {80, 246, 247};
-  constexpr std::uint8_t kRayLeft[] = {80, 248, 249};
-  for (int d = 2; d <= 4; ++d) {
+  // Diagonal rays, with purple tips.
+  constexpr std::uint8_t kRayRight[] = {80, 246, 247, 33};
+  constexpr std::uint8_t kRayLeft[] = {80, 248, 249, 35};
+  for (int d = 2; d <= 5; ++d) {
     put(d, -d, kRayRight[d - 2]);
     put(-d, -d, kRayLeft[d - 2]);
-    put(-d, d, kRayLeft[d - 2]);
+    if (d <= 3) put(-d, d, kRayLeft[d - 2]);
   }
-  // Glow between the arms.
-  for (const auto& [dx, dy, colour] : {std::tuple{3, -1, 26},
-                                       {-3, -1, 26},
-                                       {-1, -3, 28},
-                                       {1, -3, 28},
-                                       {-3, 1, 29},
-                                       {-1, 3, 29},
+  // Glow between the upper arms.
+  for (const auto& [dx, dy, colour] : {std::tuple{1, -3, 26},
+                                       {-1, -3, 26},
+                                       {1, -4, 28},
+                                       {-1, -4, 29},
                                        {3, -2, 30},
-                                       {-2, -3, 30},
-                                       {2, -3, 31},
-                                       {-3, 2, 31}}) {
+                                       {-3, -2, 31},
+                                       {1, -5, 31}}) {
     put(dx, dy, static_cast<std::uint8_t>(colour));
   }
   put(0, 0, 15);
@@ -278,11 +277,32 @@ void DrawLabel(Image& logo, int left, int top) {
   }
 }
 
-void Check(const Image& logo, const char* name, int opaque, const std::set<int>& colours) {
+int CountOddRuns(const Image& logo) {
+  int odd = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    int run = 0;
+    for (int x = 0; x <= kWidth; ++x) {
+      if (x < kWidth && logo.At(x, y) != 0) {
+        ++run;
+      } else {
+        odd += run % 2;
+        run = 0;
+      }
+    }
+  }
+  return odd;
+}
+
+void Check(const Image& logo, const char* name, int opaque, int oddRuns,
+           const std::set<int>& colours) {
   const std::string where = std::string(name) + ": ";
   if (logo.CountNonZero() != opaque) {
     throw std::runtime_error(where + std::to_string(logo.CountNonZero()) +
                              " opaque pixels, must be " + std::to_string(opaque));
+  }
+  if (CountOddRuns(logo) != oddRuns) {
+    throw std::runtime_error(where + std::to_string(CountOddRuns(logo)) +
+                             " runs of odd length, must be " + std::to_string(oddRuns));
   }
   std::set<int> used;
   for (const auto p : logo.pixels) {
@@ -326,8 +346,8 @@ std::set<int> CommonColours() {
 Image DrawLogoA() {
   Image logo(kWidth, kHeight);
   const Shape one = {
-      {{13, 6, 45, 17}, 3, 2, 8, 2}, {{27, 6, 39, 55}, 0, 0, 0, 0}, {{21, 45, 45, 55}, 1, 1, 1, 1}};
-  DrawUpright(logo, one, {13, 6, 45, 55});
+      {{14, 6, 45, 17}, 2, 2, 7, 3}, {{27, 6, 39, 55}, 0, 0, 0, 0}, {{21, 45, 45, 55}, 1, 1, 1, 1}};
+  DrawUpright(logo, one, {14, 6, 45, 55});
   Cover(logo, DrawLettering());
   // The raised letters' shadow falls further down the stem, which stands behind them.
   for (int x = 27; x <= 39; ++x) {
@@ -339,15 +359,15 @@ Image DrawLogoA() {
 }
 
 void CheckLogoA(const Image& logo) {
-  Check(logo, "logo A", kLogoAOpaque, CommonColours());
+  Check(logo, "logo A", kLogoAOpaque, kLogoAOddRuns, CommonColours());
 }
 
 Image DrawLogoB() {
   Image logo(kWidth, kHeight);
-  const Shape two = {{{13, 6, 58, 17}, 1, 1, 1, 1},
+  const Shape two = {{{11, 6, 58, 17}, 1, 2, 1, 2},
                      {{15, 6, 27, 55}, 0, 0, 0, 0},
                      {{40, 6, 52, 55}, 0, 0, 0, 0},
-                     {{9, 44, 58, 55}, 4, 4, 4, 4}};
+                     {{9, 44, 58, 55}, 4, 4, 5, 5}};
   DrawUpright(logo, two, {9, 6, 58, 55});
   DrawLabel(logo, 42, 9);
   Cover(logo, DrawLettering());
@@ -358,7 +378,7 @@ Image DrawLogoB() {
 void CheckLogoB(const Image& logo) {
   std::set<int> colours = CommonColours();
   colours.insert({156, 172, 175});
-  Check(logo, "logo B", kLogoBOpaque, colours);
+  Check(logo, "logo B", kLogoBOpaque, kLogoBOddRuns, colours);
 }
 
 }  // namespace bounce_art
