@@ -3,7 +3,9 @@
 // for the second), shaded as a slab lit from the top left; the board name in gold with a dark
 // brown rim and drop shadow, its middle letters raised over the upright; a sparkle with a
 // short trail at the top left of the upright. The lettering is the same in both logos except
-// where the first one's stem catches the raised letters' longer shadow.
+// where the first one's stem catches the raised letters' longer shadow (25 pixels on rows
+// 35-36); the second logo has a gap there. The corner cuts are chosen so that each logo has
+// its exact opaque count and count of odd-length runs, which the program's store code follows.
 #include <algorithm>
 #include <set>
 #include <stdexcept>
