@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,9 @@ struct Outcome {
 
 Outcome RunStandin(const std::string& arguments) {
   const auto dir = std::filesystem::temp_directory_path();
-  const std::string errFile = (dir / "standin-stderr.txt").string();
+  // Tests run in parallel processes: each keeps its own files.
+  const std::string errFile =
+      (dir / ("standin-stderr-" + std::to_string(getpid()) + ".txt")).string();
   const std::string command = std::string(STANDIN_PATH) + " " + arguments + " 2>" + errFile;
   Outcome outcome;
   FILE* pipe = popen(command.c_str(), "r");
@@ -98,10 +101,12 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
-  const auto dir = std::filesystem::temp_directory_path() / "standin-capture";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("standin-capture-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
-  const std::string report =
-      (std::filesystem::temp_directory_path() / "standin-report.json").string();
+  const std::string report = (std::filesystem::temp_directory_path() /
+                              ("standin-report-" + std::to_string(getpid()) + ".json"))
+                                 .string();
   const Outcome outcome = RunStandin("--headless --tap esc@r5 --tap a@r40 --capture " +
                                      dir.string() + " --report " + report);
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
