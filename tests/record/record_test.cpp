@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -35,7 +36,10 @@ struct Outcome {
 
 // Runs `command` through the shell; its standard error is kept apart.
 Outcome RunShell(const std::string& command) {
-  const std::string errFile = (fs::temp_directory_path() / "record-test-stderr.txt").string();
+  // Each test runs in a process of its own, maybe beside the others.
+  const std::string errFile =
+      (fs::temp_directory_path() / ("record-test-stderr-" + std::to_string(getpid()) + ".txt"))
+          .string();
   Outcome outcome;
   FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
   char buffer[4096];
@@ -47,6 +51,7 @@ Outcome RunShell(const std::string& command) {
   std::ostringstream text;
   text << err.rdbuf();
   outcome.err = text.str();
+  fs::remove(errFile);
   return outcome;
 }
 
