@@ -7,7 +7,7 @@ packages=(
   g++ clang cmake ninja-build pkg-config
   libpng-dev libsdl2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool ffmpeg
+  xvfb xauth xdotool ffmpeg dpkg-dev
 )
 
 missing=()
