@@ -7,19 +7,10 @@
 
 VectorLogoState vectorLogo;
 
-namespace {
+// The outline as drawn, from assets/logo_outline.txt: x and y of points 1..59 in turn.
+extern const unsigned short logoOutline[2 * LogoPointCount];
 
-// The outline of the lettering as drawn, y growing upward (z is 0 throughout). Point 1 is
-// the first entry.
-constexpr int16_t OutlineXY[LogoPointCount][2] = {
-    {93, 79},  {91, 94},  {70, 112}, {22, 111},  {6, 81},    {8, 24},    {34, 4},    {71, 5},
-    {90, 21},  {93, 66},  {49, 66},  {49, 46},   {68, 46},   {49, 28},   {36, 33},   {32, 49},
-    {32, 70},  {35, 84},  {51, 90},  {67, 80},   {104, 5},   {105, 113}, {166, 113}, {176, 109},
-    {184, 85}, {179, 64}, {169, 59}, {183, 52},  {186, 34},  {177, 10},  {158, 5},   {128, 89},
-    {147, 89}, {160, 81}, {146, 70}, {128, 71},  {130, 28},  {130, 50},  {148, 50},  {161, 38},
-    {148, 28}, {278, 75}, {277, 90}, {263, 112}, {239, 113}, {204, 103}, {195, 69},  {196, 32},
-    {208, 9},  {229, 4},  {257, 5},  {274, 16},  {280, 45},  {253, 45},  {237, 28},  {222, 49},
-    {222, 74}, {235, 89}, {253, 74}};
+namespace {
 
 int16_t Round(double value) {
   return static_cast<int16_t>(std::nearbyint(value));
@@ -30,7 +21,8 @@ int16_t Round(double value) {
 void SetupLogo() {
   LogoPoint* points = vectorLogo.logoPoints;
   for (int i = 1; i <= LogoPointCount; ++i)
-    points[i] = {OutlineXY[i - 1][0], OutlineXY[i - 1][1], 0};
+    points[i] = {static_cast<int16_t>(logoOutline[2 * (i - 1)]),
+                 static_cast<int16_t>(logoOutline[2 * (i - 1) + 1]), 0};
 
   int16_t maxX = 0;
   int16_t maxY = 0;

@@ -12,9 +12,10 @@
 //       the UTF-8 lines of IN in code page 437, each padded with spaces to W (longer is an
 //       error), each followed by the line end, then TEXT; SYMBOL_line_lengths[] gives the
 //       length of each line before padding, SYMBOL_line_count their number.
-//   asset_compiler numbers IN OUT SYMBOL [--count N] [--max M]
+//   asset_compiler numbers IN OUT SYMBOL [--count N] [--max M] [--bits 8|16]
 //       whitespace-separated whole numbers (';' starts a comment to the end of the line), as
-//       bytes; exactly N of them when --count is given, each at most M (default 255).
+//       bytes (or 16-bit words); exactly N of them when --count is given, each at most M
+//       (default 255, or 65535 for words).
 //   asset_compiler bytes  IN OUT SYMBOL
 //       the file's bytes as they are.
 //
@@ -203,7 +204,11 @@ void CompileLines(const std::string& in, std::ostream& out, const std::string& s
 void CompileNumbers(const std::string& in, std::ostream& out, const std::string& symbol,
                     const std::map<std::string, std::string>& options) {
   const int count = IntOption(options, "count", -1);
-  const int maximum = IntOption(options, "max", 255);
+  const int bits = IntOption(options, "bits", 8);
+  if (bits != 8 && bits != 16) Fail("--bits is 8 or 16", 2);
+  const int maximum = IntOption(options, "max", bits == 8 ? 255 : 65535);
+  if (maximum > (bits == 8 ? 255 : 65535))
+    Fail("--max does not fit in " + std::to_string(bits) + " bits", 2);
   std::vector<int> values;
   std::istringstream text(ReadFile(in));
   std::string line;
@@ -225,7 +230,7 @@ void CompileNumbers(const std::string& in, std::ostream& out, const std::string&
   if (count >= 0 && static_cast<int>(values.size()) != count)
     Fail(in + ": holds " + std::to_string(values.size()) + " numbers, must hold " +
          std::to_string(count));
-  WriteArray(out, "unsigned char", symbol, values);
+  WriteArray(out, bits == 8 ? "unsigned char" : "unsigned short", symbol, values);
 }
 
 }  // namespace
