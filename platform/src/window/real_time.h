@@ -28,12 +28,15 @@ constexpr Nanoseconds TicksToDuration(Ticks ticks) {
                                               NsPerTickDenominator));
 }
 
-// The last tick that has begun after `duration`; 0 for durations before the start.
+// The last tick that has begun by `duration` (the largest t with TicksToDuration(t) <=
+// duration), so that TimeOf and TicksAt undo each other; 0 for durations before the start.
 constexpr Ticks DurationToTicks(Nanoseconds duration) {
-  if (duration.count() <= 0) return 0;
-  const auto ns = static_cast<uint64_t>(duration.count());
-  return ns / NsPerTickNumerator * NsPerTickDenominator +
-         ns % NsPerTickNumerator * NsPerTickDenominator / NsPerTickNumerator;
+  if (duration.count() < 0) return 0;
+  const auto next = static_cast<uint64_t>(duration.count()) + 1;
+  const uint64_t whole = next / NsPerTickNumerator;
+  const uint64_t part = next % NsPerTickNumerator;
+  if (part == 0) return whole * NsPerTickDenominator - 1;
+  return whole * NsPerTickDenominator + (part * NsPerTickDenominator - 1) / NsPerTickNumerator;
 }
 
 // A monotonic clock that can sleep; the real one, or a fake one in tests.

@@ -125,14 +125,18 @@ void Screen::PresentOnSurface(bool whole) {
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 
   const Rect box = LetterboxRect(size);
-  const SDL_Rect destination{box.x, box.y, box.width, box.height};
+  changedRects_.clear();
   if (last_.width > 0 && box.width > 0 && box.height > 0) {
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
       if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
       auto* pixels = static_cast<uint32_t*>(surface->pixels);
       const int pitch = surface->pitch / 4;
-      scaler_.Scale(last_, {box.width, box.height}, pixels + box.y * pitch + box.x, pitch);
+      // The surface keeps what was drawn last: only the rows that changed are drawn again.
+      for (const RowSpan& rows : scaler_.Scale(last_, {box.width, box.height},
+                                               pixels + box.y * pitch + box.x, pitch, whole)) {
+        changedRects_.push_back({box.x, box.y + rows.first, box.width, rows.end - rows.first});
+      }
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
       // A surface of another layout: scale aside, then let SDL convert.
@@ -142,16 +146,18 @@ void Screen::PresentOnSurface(bool whole) {
       SDL_Surface* aside = SDL_CreateRGBSurfaceWithFormatFrom(
           scaled.data(), box.width, box.height, 32, box.width * 4, SDL_PIXELFORMAT_ARGB8888);
       if (aside) {
-        SDL_Rect target = destination;
-        SDL_BlitSurface(aside, nullptr, surface, &target);
+        SDL_Rect destination{box.x, box.y, box.width, box.height};
+        SDL_BlitSurface(aside, nullptr, surface, &destination);
         SDL_FreeSurface(aside);
       }
+      changedRects_.push_back({box.x, box.y, box.width, box.height});
     }
   }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else {
-    SDL_UpdateWindowSurfaceRects(window_, &destination, 1);
+  } else if (!changedRects_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(),
+                                 static_cast<int>(changedRects_.size()));
   }
 }
 

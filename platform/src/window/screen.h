@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/host/display.h"
 #include "window/scaling.h"
 #include "window/sharp_scaler.h"
@@ -47,6 +49,7 @@ class Screen {
   Size scaledSize_{};
   SharpScaler scaler_;
   Size surfaceSize_{};
+  std::vector<SDL_Rect> changedRects_;
 };
 
 }  // namespace pc::window

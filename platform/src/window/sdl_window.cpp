@@ -28,16 +28,35 @@ namespace pc {
 namespace window {
 namespace {
 
-int NoWindow(const std::string& name, std::string cause) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    cause = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  } else if (cause.empty()) {
-    cause = "SDL could not start its video";
-  }
-  std::cerr << name << ": cannot open a window: " << cause
+int NoWindow(const std::string& name, const std::string& cause) {
+  std::cerr << name << ": cannot open a window: "
+            << (cause.empty() ? "SDL could not start its video" : cause)
             << "; run with --headless to play without one\n";
   SDL_Quit();
   return 1;
+}
+
+// The video drivers to try and the displays they stand for: the driver asked for in
+// SDL_VIDEODRIVER, else those of the displays the environment names. Never SDL's own
+// fallbacks, which draw where nobody can see.
+struct Displays {
+  std::string drivers;  // for SDL_HINT_VIDEODRIVER
+  std::string names;    // for the person reading why no window opened
+};
+
+Displays DisplaysToTry() {
+  Displays displays;
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
+    return {asked, std::string("SDL_VIDEODRIVER=") + asked};
+  }
+  for (const auto& [variable, driver] :
+       {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    displays.drivers += (displays.drivers.empty() ? "" : ",") + std::string(driver);
+    displays.names += (displays.names.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+  }
+  return displays;
 }
 
 int RunProgram(const std::string& name, const WindowedProgram& program, WindowLink& link) {
@@ -222,11 +241,14 @@ int WindowedRun::Run(const WindowedProgram& program) {
   });
 
   while (true) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, WaitMs())) {
-      do {
-        Handle(event);
-      } while (SDL_PollEvent(&event));
+    // One wait, then what it gathered, without asking the X server again for every event.
+    if (SDL_WaitEventTimeout(nullptr, WaitMs())) {
+      SDL_Event events[16];
+      int count = 0;
+      while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
+             0) {
+        for (int i = 0; i < count; ++i) Handle(events[i]);
+      }
     }
     ShowNewest();
     if (programDone_) {
@@ -246,7 +268,17 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
   const std::string name = options.title.empty() ? "window" : options.title;
   // Full screen stays full screen while another window has the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoWindow(name, SDL_GetError());
+  // A window drawn without a renderer goes to the X server's shared memory directly, not
+  // through OpenGL (which, in software, would cost many times the scaling itself).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const Displays displays = DisplaysToTry();
+  if (displays.drivers.empty()) {
+    return NoWindow(name, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return NoWindow(name, "no display at " + displays.names + " (" + SDL_GetError() + ")");
+  }
 
   SDL_Rect usable{};
   Size desktop{};
@@ -262,8 +294,6 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
 
   SDL_Renderer* renderer = AcceleratedRenderer(window);
   if (!renderer) {
-    // The window's own surface, through the X server's shared memory rather than OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(window)) {
       const std::string cause = SDL_GetError();
       SDL_DestroyWindow(window);

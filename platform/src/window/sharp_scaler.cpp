@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "window/pixels.h"
 
@@ -16,6 +17,21 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t redBlue = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8;
   const uint32_t alphaGreen = ((a >> 8 & 0x00FF00FFu) * keep + (b >> 8 & 0x00FF00FFu) * weight);
   return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
+}
+
+// Two rows mixed byte by byte, `second` weighing `weight` / 256. Plain bytes in blocks of 16
+// are what compilers turn into vector instructions, even at -O2.
+void BlendRows(const uint8_t* __restrict first, const uint8_t* __restrict second, uint32_t weight,
+               uint8_t* __restrict out, size_t bytes) {
+  const auto keep = static_cast<uint16_t>(256 - weight);
+  const auto take = static_cast<uint16_t>(weight);
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    for (size_t j = i; j < i + 16; ++j) {
+      out[j] = static_cast<uint8_t>((first[j] * keep + second[j] * take) >> 8);
+    }
+  }
+  for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((first[i] * keep + second[i] * take) >> 8);
 }
 
 }  // namespace
@@ -43,30 +59,100 @@ std::vector<Tap> AxisTaps(int source, int output) {
   return taps;
 }
 
-void SharpScaler::Scale(const IndexedPicture& picture, Size size, uint32_t* out, int pitchPixels) {
+void SharpScaler::ScaleAcross(const uint8_t* in,
+                              const std::array<uint32_t, PaletteEntries>& colours, uint32_t* wide) {
+  for (size_t x = 0; x < rowColours_.size(); ++x) rowColours_[x] = colours[in[x]];
+  const uint32_t* row = rowColours_.data();
+  const size_t width = columnFirst_.size();
+  if (!columnsBlend_ && width % rowColours_.size() == 0) {
+    // Whole factors across: every source pixel becomes `factor` equal ones.
+    const size_t factor = width / rowColours_.size();
+    auto repeat = [&](auto times) {
+      for (const uint32_t colour : rowColours_) {
+        for (size_t i = 0; i < times; ++i) *wide++ = colour;
+      }
+    };
+    switch (factor) {
+      case 1:
+        repeat(std::integral_constant<size_t, 1>{});
+        break;
+      case 2:
+        repeat(std::integral_constant<size_t, 2>{});
+        break;
+      case 3:
+        repeat(std::integral_constant<size_t, 3>{});
+        break;
+      case 4:
+        repeat(std::integral_constant<size_t, 4>{});
+        break;
+      case 5:
+        repeat(std::integral_constant<size_t, 5>{});
+        break;
+      default:
+        repeat(factor);
+        break;
+    }
+    return;
+  }
+  for (size_t x = 0; x < width; ++x) {
+    const uint32_t* pixel = row + columnFirst_[x];
+    const uint32_t weight = columnWeight_[x];
+    wide[x] = weight == 0 ? pixel[0] : Blend(pixel[0], pixel[1], weight);
+  }
+}
+
+const std::vector<RowSpan>& SharpScaler::Scale(const IndexedPicture& picture, Size size,
+                                               uint32_t* out, int pitchPixels, bool whole) {
   const Size pictureSize{picture.width, picture.height};
   if (!(pictureSize == picture_) || !(size == size_)) {
     picture_ = pictureSize;
     size_ = size;
-    columns_ = AxisTaps(picture.width, size.width);
+    columnFirst_.clear();
+    columnWeight_.clear();
+    columnsBlend_ = false;
+    for (const Tap& tap : AxisTaps(picture.width, size.width)) {
+      columnFirst_.push_back(static_cast<uint16_t>(tap.first));
+      columnWeight_.push_back(static_cast<uint16_t>(tap.weight));
+      columnsBlend_ = columnsBlend_ || tap.weight != 0;
+    }
+    rowColours_.assign(static_cast<size_t>(picture.width), 0);
     rows_ = AxisTaps(picture.height, size.height);
     wideRows_.assign(static_cast<size_t>(picture.height) * static_cast<size_t>(size.width), 0);
+    whole = true;
   }
-  const std::array<uint32_t, PaletteEntries> colours = ColourTable(picture.palette);
+  const auto pictureWidth = static_cast<size_t>(picture.width);
   const auto width = static_cast<size_t>(size.width);
-
-  for (int y = 0; y < picture.height; ++y) {
-    const uint8_t* in = picture.pixels.data() + static_cast<size_t>(y * picture.width);
-    uint32_t* wide = wideRows_.data() + static_cast<size_t>(y) * width;
-    for (size_t x = 0; x < width; ++x) {
-      const Tap& tap = columns_[x];
-      const uint32_t first = colours[in[tap.first]];
-      wide[x] = tap.weight == 0 ? first : Blend(first, colours[in[tap.second]], tap.weight);
-    }
+  if (lastPixels_.size() != picture.pixels.size() ||
+      !std::equal(lastPalette_.bytes(), lastPalette_.bytes() + PaletteBytes,
+                  picture.palette.bytes())) {
+    whole = true;
   }
 
+  const std::array<uint32_t, PaletteEntries> colours = ColourTable(picture.palette);
+  changed_.assign(static_cast<size_t>(picture.height), false);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* in = picture.pixels.data() + static_cast<size_t>(y) * pictureWidth;
+    if (!whole &&
+        std::equal(in, in + pictureWidth, lastPixels_.data() + (in - picture.pixels.data()))) {
+      continue;
+    }
+    changed_[static_cast<size_t>(y)] = true;
+    ScaleAcross(in, colours, wideRows_.data() + static_cast<size_t>(y) * width);
+  }
+  lastPixels_ = picture.pixels;
+  lastPalette_ = picture.palette;
+
+  written_.clear();
   for (int y = 0; y < size.height; ++y) {
     const Tap& tap = rows_[static_cast<size_t>(y)];
+    if (!changed_[static_cast<size_t>(tap.first)] && !changed_[static_cast<size_t>(tap.second)]) {
+      continue;
+    }
+    if (!written_.empty() && written_.back().end == y) {
+      written_.back().end = y + 1;
+    } else {
+      written_.push_back({y, y + 1});
+    }
     uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitchPixels;
     const uint32_t* first = wideRows_.data() + static_cast<size_t>(tap.first) * width;
     if (tap.weight == 0) {
@@ -74,8 +160,10 @@ void SharpScaler::Scale(const IndexedPicture& picture, Size size, uint32_t* out,
       continue;
     }
     const uint32_t* second = wideRows_.data() + static_cast<size_t>(tap.second) * width;
-    for (size_t x = 0; x < width; ++x) row[x] = Blend(first[x], second[x], tap.weight);
+    BlendRows(reinterpret_cast<const uint8_t*>(first), reinterpret_cast<const uint8_t*>(second),
+              tap.weight, reinterpret_cast<uint8_t*>(row), width * sizeof(uint32_t));
   }
+  return written_;
 }
 
 }  // namespace pc::window

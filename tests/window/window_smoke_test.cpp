@@ -1,0 +1,306 @@
+// One run in a real window on an X server of its own (Xvfb): the window opens at 4:3, shows
+// the picture in the DAC's colours, a key typed into it with xdotool reaches the program one
+// byte at a time, the last text screen stays until a key, and the program's exit code comes
+// back. Where Xvfb or xdotool is missing or cannot start, the test says so and is skipped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host/clock.h"
+#include "platform/host/window.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace pc {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sets an environment variable (or removes it) for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool OnPath(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An Xvfb on a display number it picks itself.
+class Xvfb {
+ public:
+  Xvfb() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(pipeFds[0]);
+      const std::string fd = std::to_string(pipeFds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The window with that title, once it is there (0 when none comes).
+Window FindWindow(const std::string& title, std::chrono::steady_clock::time_point giveUp) {
+  while (std::chrono::steady_clock::now() < giveUp) {
+    const std::string id = Shell("xdotool search --name '^" + title + "$' 2>/dev/null");
+    if (!id.empty()) return std::stoul(id);
+    std::this_thread::sleep_for(50ms);
+  }
+  return 0;
+}
+
+// What a window manager sends when the window's close button is clicked.
+void AskToClose(Display* x, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, window, False, NoEventMask, &event);
+  XFlush(x);
+}
+
+// What the test's own connection to the X server sees of the window.
+struct Seen {
+  int width = 0;
+  int height = 0;
+  unsigned long left = 0;   // the pixel a quarter across, half way down
+  unsigned long right = 0;  // three quarters across
+};
+
+std::optional<Seen> Look(Display* x, Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable) {
+    return std::nullopt;
+  }
+  Seen seen{attributes.width, attributes.height, 0, 0};
+  XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(seen.width),
+                            static_cast<unsigned>(seen.height), AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  seen.left = XGetPixel(image, seen.width / 4, seen.height / 2) & 0xFFFFFF;
+  seen.right = XGetPixel(image, seen.width * 3 / 4, seen.height / 2) & 0xFFFFFF;
+  XDestroyImage(image);
+  return seen;
+}
+
+// Graphics mode, left half DAC colour 1 (red), right half colour 2 (blue), until the
+// program has had the A key's press and release; then a text screen, and exit code 7.
+struct StandIn {
+  std::mutex mutex;
+  std::vector<uint8_t> bytes;
+  std::atomic<bool> sawKey{false};
+  std::atomic<bool> finished{false};
+
+  int operator()(Backend& backend, DisplaySink& sink) {
+    DisplayState display;
+    display.mode = 0x13;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) display.video.pixels[y * 320 + x] = x < 160 ? 1 : 2;
+    }
+    display.dac[1] = {63, 0, 0};
+    display.dac[2] = {0, 0, 63};
+    constexpr uint64_t TwentySeconds = 1402;
+    for (uint64_t n = 1; n <= TwentySeconds && !backend.QuitRequested(); ++n) {
+      backend.WaitUntil(RetraceTime(n));
+      uint8_t byte = 0;
+      Ticks at = 0;
+      while (backend.NextKeyByte(RetraceTime(n), byte, at)) {
+        std::lock_guard lock(mutex);
+        bytes.push_back(byte);
+        if (byte == 0x9E) sawKey = true;
+      }
+      sink.Retrace(display, n);
+      if (sawKey) {
+        display.mode = 0x03;
+        const std::string done = "DONE";
+        for (size_t i = 0; i < done.size(); ++i) {
+          display.text.cells[i].character = static_cast<uint8_t>(done[i]);
+        }
+        sink.Finish(display, n);
+        finished = true;
+        return 7;
+      }
+    }
+    return 99;
+  }
+};
+
+TEST(WindowSmoke, NoDisplayIsOneClearLineAndExitCode1) {
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  const int code = RunInWindow({"smoke", false, 0}, [&ran](Backend&, DisplaySink&) {
+    ran = true;
+    return 0;
+  });
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(error,
+            "smoke: cannot open a window: there is no display (neither DISPLAY nor "
+            "WAYLAND_DISPLAY is set); run with --headless to play without one\n");
+}
+
+// Each test on an X server of its own, DISPLAY naming it.
+class WindowOnXvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+      GTEST_SKIP() << "Xvfb and xdotool are needed to run a window without a display";
+    }
+    server_.emplace();
+    if (server_->display().empty()) GTEST_SKIP() << "Xvfb could not start an X server";
+    display_.emplace("DISPLAY", server_->display().c_str());
+    x = XOpenDisplay(server_->display().c_str());
+    ASSERT_NE(x, nullptr);
+  }
+  void TearDown() override {
+    if (x) XCloseDisplay(x);
+  }
+
+  Display* x = nullptr;
+
+ private:
+  std::optional<Xvfb> server_;
+  std::optional<ScopedEnv> display_;
+};
+
+TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
+  StandIn program;
+  std::optional<Seen> seen;
+  std::string failure;
+  std::thread observer([&] {
+    const auto give_up = std::chrono::steady_clock::now() + 15s;
+    const Window window = FindWindow("smoke window", give_up);
+    if (!window) {
+      failure = "no window appeared";
+      return;
+    }
+    // Until the picture is there: red on the left, blue on the right.
+    while (std::chrono::steady_clock::now() < give_up) {
+      seen = Look(x, window);
+      if (seen && seen->left == 0xFF0000 && seen->right == 0x0000FF) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    Shell(focus + " key a");
+    while (!program.finished && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(20ms);
+    }
+    // The text screen stays until a key.
+    std::this_thread::sleep_for(300ms);
+    if (!Look(x, window)) failure = "the window went before a key was pressed";
+    Shell(focus + " key space");
+  });
+  const int code = RunInWindow({"smoke window", false, 0}, std::ref(program));
+  observer.join();
+
+  EXPECT_EQ(failure, "");
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->width, 960);
+  EXPECT_EQ(seen->height, 720);
+  EXPECT_EQ(seen->left, 0xFF0000u);
+  EXPECT_EQ(seen->right, 0x0000FFu);
+  std::lock_guard lock(program.mutex);
+  EXPECT_EQ(program.bytes, (std::vector<uint8_t>{0x1E, 0x9E}));
+  EXPECT_EQ(code, 7);
+}
+
+// Closing the window ends the run at once: the program, asleep until its next retrace,
+// wakes to find the quit request, and its exit code comes back without a key.
+TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
+  std::atomic<bool> sawQuit{false};
+  std::chrono::steady_clock::time_point closedAt{};
+  std::thread observer([&] {
+    const Window window = FindWindow("closing", std::chrono::steady_clock::now() + 15s);
+    if (!window) return;
+    std::this_thread::sleep_for(300ms);
+    closedAt = std::chrono::steady_clock::now();
+    AskToClose(x, window);
+  });
+  const int code = RunInWindow({"closing", false, 0}, [&](Backend& backend, DisplaySink& sink) {
+    DisplayState display;
+    for (uint64_t n = 1; n <= 1402; ++n) {
+      backend.WaitUntil(RetraceTime(n));
+      if (backend.QuitRequested()) {
+        sawQuit = true;
+        return 0;
+      }
+      sink.Retrace(display, n);
+    }
+    return 99;
+  });
+  const auto ended = std::chrono::steady_clock::now();
+  observer.join();
+  EXPECT_TRUE(sawQuit);
+  EXPECT_EQ(code, 0);
+  EXPECT_LT(ended - closedAt, 500ms);
+}
+
+}  // namespace
+}  // namespace pc
