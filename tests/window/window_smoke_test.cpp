@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -269,6 +271,68 @@ TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
   std::lock_guard lock(program.mutex);
   EXPECT_EQ(program.bytes, (std::vector<uint8_t>{0x1E, 0x9E}));
   EXPECT_EQ(code, 7);
+}
+
+// The width and height in a PNG file's header (0x0 when it is not one).
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
+  const auto big = [&](int at) {
+    return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 |
+           uint32_t{header[at + 2]} << 8 | header[at + 3];
+  };
+  return {big(16), big(20)};
+}
+
+// The window's own keys (full screen, screenshot) never reach the program, and the
+// screenshot key saves the picture on the monitor in the current folder, named on stderr.
+TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("window-keys-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+
+  StandIn program;
+  std::string failure;
+  std::thread observer([&] {
+    const auto give_up = std::chrono::steady_clock::now() + 15s;
+    const Window window = FindWindow("keys", give_up);
+    if (!window) {
+      failure = "no window appeared";
+      return;
+    }
+    while (std::chrono::steady_clock::now() < give_up) {
+      const std::optional<Seen> seen = Look(x, window);
+      if (seen && seen->left == 0xFF0000) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    Shell(focus + " key Print key ctrl+F5 key F11 key F11 key alt+Return key alt+Return key a");
+    while (!program.finished && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(20ms);
+    }
+    Shell(focus + " key space");
+  });
+  testing::internal::CaptureStderr();
+  const int code = RunInWindow({"keys", false, 0}, std::ref(program));
+  const std::string error = testing::internal::GetCapturedStderr();
+  observer.join();
+  std::filesystem::current_path(before);
+
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(code, 7);
+  {
+    std::lock_guard lock(program.mutex);
+    EXPECT_EQ(program.bytes, (std::vector<uint8_t>{0x1E, 0x9E}));
+  }
+  EXPECT_EQ(error, "keys: saved keys-0001.png\nkeys: saved keys-0002.png\n");
+  for (const char* shot : {"keys-0001.png", "keys-0002.png"}) {
+    EXPECT_EQ(PngSize(folder / shot), (std::pair<uint32_t, uint32_t>{1600, 1200})) << shot;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // Closing the window ends the run at once: the program, asleep until its next retrace,

@@ -75,7 +75,9 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
   for (int number = 1; number <= MaxShotNumber; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "-%04d.png", number);
-    const std::string path = (std::filesystem::path(directory) / (stem + name)).string();
+    const std::string path = directory.empty() || directory == "."
+                                 ? stem + name
+                                 : (std::filesystem::path(directory) / (stem + name)).string();
     // O_EXCL takes the name only if no earlier shot has it, even with two windows at once.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
@@ -111,7 +113,7 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
 void ScreenshotSink::Save(const DisplayState& display, uint64_t retrace) {
   std::string saved;
   if (!failed() && SaveScreenshot(display, retrace, ".", stem_, saved, error_))
-    std::cerr << stem_ << ": saved " << saved.substr(2) << "\n";  // without "./"
+    std::cerr << stem_ << ": saved " << saved << "\n";
 }
 
 void ScreenshotSink::Retrace(const DisplayState& display, uint64_t retrace) {

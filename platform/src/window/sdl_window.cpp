@@ -19,6 +19,7 @@
 #include "platform/host/keys.h"
 #include "platform/host/machine.h"
 #include "platform/host/window.h"
+#include "record/screenshot.h"
 #include "window/key_router.h"
 #include "window/scaling.h"
 #include "window/screen.h"
@@ -131,6 +132,7 @@ class WindowedRun {
   void Handle(const SDL_Event& event);
   void ShowNewest();
   void ShowLeftScreen();
+  void SaveShot() const;
   int WaitMs() const;
 
   std::string name_;
@@ -145,6 +147,7 @@ class WindowedRun {
 
   DisplayState display_{};
   uint64_t retrace_ = 0;
+  uint64_t shownRetrace_ = 0;  // the retrace whose picture the window shows
   bool haveDisplay_ = false;
   IndexedPicture picture_{};
   BlinkPhase shownPhase_{};
@@ -187,7 +190,10 @@ void WindowedRun::Handle(const SDL_Event& event) {
       const RoutedKey routed = router_.Route(
           {event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0});
       if (routed.action == WindowAction::ToggleFullscreen) ToggleFullscreen(window_);
-      // Screenshots are the recorder's; the key is the window's all the same.
+      if (routed.action == WindowAction::Screenshot && event.type == SDL_KEYDOWN &&
+          !event.key.repeat) {
+        SaveShot();
+      }
       if (!programDone_) {
         if (!routed.bytes.empty()) link_.QueueKeyBytes(routed.bytes, sleeper_.Now());
       } else if (IsFreshPress(event.key, routed)) {
@@ -200,9 +206,21 @@ void WindowedRun::Handle(const SDL_Event& event) {
   }
 }
 
+void WindowedRun::SaveShot() const {
+  if (!haveDisplay_) return;
+  std::string saved;
+  std::string error;
+  if (SaveScreenshot(display_, shownRetrace_, ".", name_, saved, error)) {
+    std::cerr << name_ << ": saved " << saved << '\n';
+  } else {
+    std::cerr << name_ << ": " << error << '\n';
+  }
+}
+
 void WindowedRun::ShowNewest() {
   if (!link_.TakePicture(display_, retrace_)) return;
   haveDisplay_ = true;
+  shownRetrace_ = retrace_;
   RenderPicture(display_, retrace_, picture_);
   screen_.Show(picture_);
   shownPhase_ = {CursorVisible(retrace_), BlinkOn(retrace_)};
@@ -217,6 +235,7 @@ void WindowedRun::ShowLeftScreen() {
   RenderPicture(display_, retrace, picture_);
   screen_.Show(picture_);
   shownPhase_ = phase;
+  shownRetrace_ = retrace;
 }
 
 int WindowedRun::WaitMs() const {
