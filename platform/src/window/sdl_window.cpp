@@ -54,8 +54,10 @@ Displays DisplaysToTry() {
        {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
     const char* value = std::getenv(variable);
     if (!value || !*value) continue;
-    displays.drivers += (displays.drivers.empty() ? "" : ",") + std::string(driver);
-    displays.names += (displays.names.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+    if (!displays.drivers.empty()) displays.drivers += ',';
+    displays.drivers += driver;
+    if (!displays.names.empty()) displays.names += " or ";
+    displays.names.append(variable).append("=").append(value);
   }
   return displays;
 }
