@@ -11,33 +11,14 @@
 #include <string>
 
 #include "platform/host/session.h"
+#include "run_command.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = test_support::CommandOutcome;
 
 Outcome RunStandin(const std::string& arguments) {
-  const auto dir = std::filesystem::temp_directory_path();
-  // Tests run in parallel processes: each keeps its own files.
-  const std::string errFile =
-      (dir / ("standin-stderr-" + std::to_string(getpid()) + ".txt")).string();
-  const std::string command = std::string(STANDIN_PATH) + " " + arguments + " 2>" + errFile;
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
-  const int status = pclose(pipe);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::ostringstream text;
-  text << err.rdbuf();
-  outcome.err = text.str();
-  return outcome;
+  return test_support::RunCommand(std::string(STANDIN_PATH) + " " + arguments);
 }
 
 struct PngFile {

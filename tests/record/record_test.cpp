@@ -21,6 +21,7 @@
 #include "record/recorder.h"
 #include "record/screenshot.h"
 #include "record_subject.h"
+#include "run_command.h"
 
 namespace {
 
@@ -28,31 +29,10 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t HeldPictures = SubjectRetraces + pc::ExitHoldRetraces;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = test_support::CommandOutcome;
 
-// Runs `command` through the shell; its standard error is kept apart.
 Outcome RunShell(const std::string& command) {
-  // Each test runs in a process of its own, maybe beside the others.
-  const std::string errFile =
-      (fs::temp_directory_path() / ("record-test-stderr-" + std::to_string(getpid()) + ".txt"))
-          .string();
-  Outcome outcome;
-  FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
-  const int status = pclose(pipe);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::ostringstream text;
-  text << err.rdbuf();
-  outcome.err = text.str();
-  fs::remove(errFile);
-  return outcome;
+  return test_support::RunCommand(command);
 }
 
 Outcome RunSubject(const std::string& arguments, const std::string& path = "") {

@@ -21,6 +21,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/window.h"
+#include "run_command.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -94,13 +95,7 @@ class Xvfb {
 };
 
 std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
+  return test_support::RunCommand(command).out;
 }
 
 // The window with that title, once it is there (0 when none comes).
