@@ -4,6 +4,8 @@
 // bytes of the buffers is skipped, which the logo's lines reach at row 200.
 #include "frame_buffers.h"
 
+#include <cstring>
+
 #include "platform/services.h"
 
 uint8_t* workBuffer = nullptr;
@@ -24,9 +26,11 @@ bool InsideBuffer(int32_t offset) {
   return static_cast<uint32_t>(offset) < FrameBufferBytes;
 }
 
-// The line's colour is the gradient's byte at the very offset being written.
-void CopyGradientPixel(int32_t offset) {
-  if (InsideBuffer(offset)) workBuffer[offset] = gradientBuffer[offset];
+// The line's colour is the gradient's byte at the very offset being written. The buffers
+// come as arguments, held in registers for the whole line: a byte stored through the global
+// pointers could, for all the compiler knows, change them.
+void CopyGradientPixel(uint8_t* work, const uint8_t* gradient, int32_t offset) {
+  if (InsideBuffer(offset)) work[offset] = gradient[offset];
 }
 
 }  // namespace
@@ -48,21 +52,18 @@ void InitBuffers() {
               static_cast<uint8_t>(BottomBarBase - i));
 }
 
-// Two bytes per transfer, then the odd byte; exactly `count` bytes are written.
+// Two bytes per transfer, then the odd byte; exactly `count` bytes are written. The blocks
+// never overlap, so the library's copy and fill move the words: the same bytes, in wider
+// transfers.
 void CopyBytes(const uint8_t* source, uint8_t* destination, uint16_t count) {
-  const uint16_t words = count / 2;
-  for (uint16_t i = 0; i < words; ++i) {
-    uint16_t word = 0;
-    __builtin_memcpy(&word, source + 2 * i, 2);
-    __builtin_memcpy(destination + 2 * i, &word, 2);
-  }
+  const size_t words = count / 2;
+  std::memcpy(destination, source, 2 * words);
   if ((count & 1) != 0) destination[count - 1] = source[count - 1];
 }
 
 void FillBytes(uint8_t* destination, uint16_t count, uint8_t value) {
-  const uint16_t word = static_cast<uint16_t>(value * 0x0101);
-  const uint16_t words = count / 2;
-  for (uint16_t i = 0; i < words; ++i) __builtin_memcpy(destination + 2 * i, &word, 2);
+  const size_t words = count / 2;
+  std::memset(destination, value, 2 * words);
   if ((count & 1) != 0) destination[count - 1] = value;
 }
 
@@ -97,13 +98,15 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     dy = static_cast<int16_t>(-dy);
   }
 
+  uint8_t* const work = workBuffer;
+  const uint8_t* const gradient = gradientBuffer;
   int32_t offset = PixelOffset(x1, y1);
   if (dx > dy) {
     const int32_t majorStep = sx;
     const int32_t minorStep = sy * ScreenWidth;
     int16_t err = static_cast<int16_t>(dx / 2);
     while (x1 != x2) {
-      CopyGradientPixel(offset);
+      CopyGradientPixel(work, gradient, offset);
       x1 = static_cast<int16_t>(x1 + sx);
       offset += majorStep;
       err = static_cast<int16_t>(err + dy);
@@ -121,7 +124,7 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int32_t majorStep = sx * ScreenWidth;
     const int32_t minorStep = sy;
     while (y1 != y2) {
-      CopyGradientPixel(offset);
+      CopyGradientPixel(work, gradient, offset);
       y1 = static_cast<int16_t>(y1 + sx);
       offset += majorStep;
       err = static_cast<int16_t>(err + dy);

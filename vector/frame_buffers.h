@@ -14,6 +14,7 @@ extern uint8_t* workBuffer;
 extern uint8_t* gradientBuffer;
 
 void InitBuffers();
+// The two blocks of a copy never overlap.
 void CopyBytes(const uint8_t* source, uint8_t* destination, uint16_t count);
 void FillBytes(uint8_t* destination, uint16_t count, uint8_t value);
 void PresentBand();
