@@ -4,8 +4,6 @@
 // bytes of the buffers is skipped, which the logo's lines reach at row 200.
 #include "frame_buffers.h"
 
-#include <cstring>
-
 #include "platform/services.h"
 
 uint8_t* workBuffer = nullptr;
@@ -53,17 +51,17 @@ void InitBuffers() {
 }
 
 // Two bytes per transfer, then the odd byte; exactly `count` bytes are written. The blocks
-// never overlap, so the library's copy and fill move the words: the same bytes, in wider
+// never overlap, so the compiler's copy and fill move the words: the same bytes, in wider
 // transfers.
 void CopyBytes(const uint8_t* source, uint8_t* destination, uint16_t count) {
   const size_t words = count / 2;
-  std::memcpy(destination, source, 2 * words);
+  __builtin_memcpy(destination, source, 2 * words);
   if ((count & 1) != 0) destination[count - 1] = source[count - 1];
 }
 
 void FillBytes(uint8_t* destination, uint16_t count, uint8_t value) {
   const size_t words = count / 2;
-  std::memset(destination, value, 2 * words);
+  __builtin_memset(destination, value, 2 * words);
   if ((count & 1) != 0) destination[count - 1] = value;
 }
 
