@@ -54,14 +54,14 @@ void InitBuffers() {
 // never overlap, so the compiler's copy and fill move the words: the same bytes, in wider
 // transfers.
 void CopyBytes(const uint8_t* source, uint8_t* destination, uint16_t count) {
-  const size_t words = count / 2;
-  __builtin_memcpy(destination, source, 2 * words);
+  const uint16_t words = count / 2;
+  __builtin_memcpy(destination, source, 2u * words);
   if ((count & 1) != 0) destination[count - 1] = source[count - 1];
 }
 
 void FillBytes(uint8_t* destination, uint16_t count, uint8_t value) {
-  const size_t words = count / 2;
-  __builtin_memset(destination, value, 2 * words);
+  const uint16_t words = count / 2;
+  __builtin_memset(destination, value, 2u * words);
   if ((count & 1) != 0) destination[count - 1] = value;
 }
 
