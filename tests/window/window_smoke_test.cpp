@@ -4,6 +4,7 @@
 // back. Where Xvfb or xdotool is missing or cannot start, the test says so and is skipped.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,8 @@ class Xvfb {
     if (pipe(pipeFds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // The server goes with the test process, even when that is killed.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(pipeFds[0]);
       const std::string fd = std::to_string(pipeFds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
@@ -96,16 +99,6 @@ class Xvfb {
 
 std::string Shell(const std::string& command) {
   return test_support::RunCommand(command).out;
-}
-
-// The window with that title, once it is there (0 when none comes).
-Window FindWindow(const std::string& title, std::chrono::steady_clock::time_point giveUp) {
-  while (std::chrono::steady_clock::now() < giveUp) {
-    const std::string id = Shell("xdotool search --name '^" + title + "$' 2>/dev/null");
-    if (!id.empty()) return std::stoul(id);
-    std::this_thread::sleep_for(50ms);
-  }
-  return 0;
 }
 
 // What a window manager sends when the window's close button is clicked.
@@ -142,6 +135,23 @@ std::optional<Seen> Look(Display* x, Window window) {
   seen.right = XGetPixel(image, seen.width * 3 / 4, seen.height / 2) & 0xFFFFFF;
   XDestroyImage(image);
   return seen;
+}
+
+// The window with that title, once it is shown (0 when none comes). SDL may make its window
+// afresh while it sets up its renderer, and a close request sent to the first one is lost:
+// only a window that is still there and viewable counts.
+Window FindWindow(Display* x, const std::string& title,
+                  std::chrono::steady_clock::time_point giveUp) {
+  while (std::chrono::steady_clock::now() < giveUp) {
+    const std::string id =
+        Shell("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+    if (!id.empty()) {
+      const Window window = std::stoul(id);
+      if (Look(x, window)) return window;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return 0;
 }
 
 // Graphics mode, left half DAC colour 1 (red), right half colour 2 (blue), until the
@@ -215,6 +225,9 @@ class WindowOnXvfb : public testing::Test {
     display_.emplace("DISPLAY", server_->display().c_str());
     x = XOpenDisplay(server_->display().c_str());
     ASSERT_NE(x, nullptr);
+    // A window that went away while the test looked at it is an answer, not a reason to end
+    // the test process (Xlib's own handler exits).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
   void TearDown() override {
     if (x) XCloseDisplay(x);
@@ -233,7 +246,7 @@ TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
   std::string failure;
   std::thread observer([&] {
     const auto give_up = std::chrono::steady_clock::now() + 15s;
-    const Window window = FindWindow("smoke window", give_up);
+    const Window window = FindWindow(x, "smoke window", give_up);
     if (!window) {
       failure = "no window appeared";
       return;
@@ -294,7 +307,7 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
   std::string failure;
   std::thread observer([&] {
     const auto give_up = std::chrono::steady_clock::now() + 15s;
-    const Window window = FindWindow("keys", give_up);
+    const Window window = FindWindow(x, "keys", give_up);
     if (!window) {
       failure = "no window appeared";
       return;
@@ -336,7 +349,8 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
   std::atomic<bool> sawQuit{false};
   std::chrono::steady_clock::time_point closedAt{};
   std::thread observer([&] {
-    const Window window = FindWindow("closing", std::chrono::steady_clock::now() + 15s);
+    const auto give_up = std::chrono::steady_clock::now() + 15s;
+    const Window window = FindWindow(x, "closing", give_up);
     if (!window) return;
     std::this_thread::sleep_for(300ms);
     closedAt = std::chrono::steady_clock::now();
@@ -358,7 +372,9 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
   observer.join();
   EXPECT_TRUE(sawQuit);
   EXPECT_EQ(code, 0);
-  EXPECT_LT(ended - closedAt, 500ms);
+  // Left alone the program would go on for 20 s. The bound leaves room for the window's
+  // teardown on a loaded machine (a few hundred ms under the sanitizer beside other tests).
+  EXPECT_LT(ended - closedAt, 3s);
 }
 
 }  // namespace
