@@ -305,7 +305,9 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
   Size desktop{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) desktop = {usable.w, usable.h};
   const Size size = InitialWindowSize(options.scale, desktop);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its renderer is chosen: SDL may make the window afresh for an OpenGL
+  // renderer, which would show as a window that opens, closes and opens again.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
@@ -321,6 +323,7 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
       return NoWindow(name, cause);
     }
   }
+  SDL_ShowWindow(window);
   // Keys are keys here, never text being composed.
   SDL_StopTextInput();
 
