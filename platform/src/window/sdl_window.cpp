@@ -102,9 +102,14 @@ SDL_Renderer* AcceleratedRenderer(SDL_Window* window) {
   return renderer;
 }
 
-void ToggleFullscreen(SDL_Window* window) {
+// `windowed` keeps the window's size from before full screen. Back from full screen the
+// window gets that size again: on an X server without a window manager nothing else would
+// tell SDL, which would go on drawing for the size of the whole screen.
+void ToggleFullscreen(SDL_Window* window, Size& windowed) {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window, &windowed.width, &windowed.height);
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowed.width > 0) SDL_SetWindowSize(window, windowed.width, windowed.height);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -139,6 +144,7 @@ class WindowedRun {
 
   std::string name_;
   SDL_Window* window_ = nullptr;
+  Size windowed_{};  // the window's size before full screen
   Screen screen_;
   KeyRouter router_;
   SteadySleeper sleeper_;
@@ -191,7 +197,7 @@ void WindowedRun::Handle(const SDL_Event& event) {
     case SDL_KEYUP: {
       const RoutedKey routed = router_.Route(
           {event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0});
-      if (routed.action == WindowAction::ToggleFullscreen) ToggleFullscreen(window_);
+      if (routed.action == WindowAction::ToggleFullscreen) ToggleFullscreen(window_, windowed_);
       if (routed.action == WindowAction::Screenshot && event.type == SDL_KEYDOWN &&
           !event.key.repeat) {
         SaveShot();
