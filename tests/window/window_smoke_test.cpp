@@ -118,8 +118,9 @@ void AskToClose(Display* x, Window window) {
 struct Seen {
   int width = 0;
   int height = 0;
-  unsigned long left = 0;   // the pixel a quarter across, half way down
-  unsigned long right = 0;  // three quarters across
+  unsigned long left = 0;    // the pixel a quarter across, half way down
+  unsigned long right = 0;   // three quarters across
+  unsigned long corner = 0;  // two pixels in from the top left
 };
 
 std::optional<Seen> Look(Display* x, Window window) {
@@ -127,12 +128,13 @@ std::optional<Seen> Look(Display* x, Window window) {
   if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable) {
     return std::nullopt;
   }
-  Seen seen{attributes.width, attributes.height, 0, 0};
+  Seen seen{attributes.width, attributes.height, 0, 0, 0};
   XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(seen.width),
                             static_cast<unsigned>(seen.height), AllPlanes, ZPixmap);
   if (!image) return std::nullopt;
   seen.left = XGetPixel(image, seen.width / 4, seen.height / 2) & 0xFFFFFF;
   seen.right = XGetPixel(image, seen.width * 3 / 4, seen.height / 2) & 0xFFFFFF;
+  seen.corner = XGetPixel(image, 2, 2) & 0xFFFFFF;
   XDestroyImage(image);
   return seen;
 }
@@ -152,6 +154,18 @@ Window FindWindow(Display* x, const std::string& title,
     std::this_thread::sleep_for(50ms);
   }
   return 0;
+}
+
+// Presses space until the run is over (a key ends only the screen the program left, so one
+// sent a moment too early is not enough), and closes the window if it is still there after a
+// while, so that a failing test ends rather than hangs.
+void Dismiss(Display* x, Window window, const std::string& focus, const std::atomic<bool>& over) {
+  const auto limit = std::chrono::steady_clock::now() + 10s;
+  while (!over && std::chrono::steady_clock::now() < limit) {
+    Shell(focus + " key space");
+    std::this_thread::sleep_for(200ms);
+  }
+  if (!over) AskToClose(x, window);
 }
 
 // Graphics mode, left half DAC colour 1 (red), right half colour 2 (blue), until the
@@ -242,6 +256,7 @@ class WindowOnXvfb : public testing::Test {
 
 TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
   StandIn program;
+  std::atomic<bool> over{false};
   std::optional<Seen> seen;
   std::string failure;
   std::thread observer([&] {
@@ -265,9 +280,10 @@ TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
     // The text screen stays until a key.
     std::this_thread::sleep_for(300ms);
     if (!Look(x, window)) failure = "the window went before a key was pressed";
-    Shell(focus + " key space");
+    Dismiss(x, window, focus, over);
   });
   const int code = RunInWindow({"smoke window", false, 0}, std::ref(program));
+  over = true;
   observer.join();
 
   EXPECT_EQ(failure, "");
@@ -304,6 +320,7 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
   std::filesystem::current_path(folder);
 
   StandIn program;
+  std::atomic<bool> over{false};
   std::string failure;
   std::thread observer([&] {
     const auto give_up = std::chrono::steady_clock::now() + 15s;
@@ -318,14 +335,26 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
       std::this_thread::sleep_for(50ms);
     }
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
-    Shell(focus + " key Print key ctrl+F5 key F11 key F11 key alt+Return key alt+Return key a");
+    Shell(focus + " key Print key ctrl+F5 key F11 key F11 key alt+Return key alt+Return");
+    // Back from full screen the picture fills the 4:3 window again, corner to corner.
+    std::optional<Seen> back;
+    while (std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(100ms);
+      back = Look(x, window);
+      if (back && back->corner == 0xFF0000 && back->width == 960) break;
+    }
+    if (!back || back->corner != 0xFF0000 || back->width != 960 || back->height != 720) {
+      failure = "the picture did not fill the window after full screen and back";
+    }
+    Shell(focus + " key a");
     while (!program.finished && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(20ms);
     }
-    Shell(focus + " key space");
+    Dismiss(x, window, focus, over);
   });
   testing::internal::CaptureStderr();
   const int code = RunInWindow({"keys", false, 0}, std::ref(program));
+  over = true;
   const std::string error = testing::internal::GetCapturedStderr();
   observer.join();
   std::filesystem::current_path(before);
