@@ -108,11 +108,11 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       x1 = static_cast<int16_t>(x1 + sx);
       offset += majorStep;
       err = static_cast<int16_t>(err + dy);
-      if (err > dx) {
-        y1 = static_cast<int16_t>(y1 + sy);
-        offset += minorStep;
-        err = static_cast<int16_t>(err - dx);
-      }
+      // The minor step by masks rather than a branch: on a slanted line it comes at random.
+      const int16_t step = -static_cast<int16_t>(err > dx);  // all ones when it steps
+      y1 = static_cast<int16_t>(y1 + (sy & step));
+      offset += minorStep & step;
+      err = static_cast<int16_t>(err - (dx & step));
     }
   } else {
     // y is the major axis (diagonals too): from here dx and sx belong to y.
@@ -126,11 +126,10 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       y1 = static_cast<int16_t>(y1 + sx);
       offset += majorStep;
       err = static_cast<int16_t>(err + dy);
-      if (err > dx) {
-        x1 = static_cast<int16_t>(x1 + sy);
-        offset += minorStep;
-        err = static_cast<int16_t>(err - dx);
-      }
+      const int16_t step = -static_cast<int16_t>(err > dx);  // all ones when it steps
+      x1 = static_cast<int16_t>(x1 + (sy & step));
+      offset += minorStep & step;
+      err = static_cast<int16_t>(err - (dx & step));
     }
   }
 }
