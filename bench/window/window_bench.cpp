@@ -57,10 +57,18 @@ void PlainCopy(benchmark::State& state, size_t pixels) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels * 4));
 }
 
-void GraphicsThroughTheDac(benchmark::State& state) { Convert(state, GraphicsScreen()); }
-void TextScreenThroughTheDac(benchmark::State& state) { Convert(state, TextScreen()); }
-void PlainCopy320x200(benchmark::State& state) { PlainCopy(state, 320 * 200); }
-void PlainCopy720x400(benchmark::State& state) { PlainCopy(state, 720 * 400); }
+void GraphicsThroughTheDac(benchmark::State& state) {
+  Convert(state, GraphicsScreen());
+}
+void TextScreenThroughTheDac(benchmark::State& state) {
+  Convert(state, TextScreen());
+}
+void PlainCopy320x200(benchmark::State& state) {
+  PlainCopy(state, 320 * 200);
+}
+void PlainCopy720x400(benchmark::State& state) {
+  PlainCopy(state, 720 * 400);
+}
 
 void GraphicsScaledTo960x720(benchmark::State& state) {
   pc::IndexedPicture picture;
@@ -74,7 +82,9 @@ void GraphicsScaledTo960x720(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size() * 4));
 }
-void PlainCopy960x720(benchmark::State& state) { PlainCopy(state, 960 * 720); }
+void PlainCopy960x720(benchmark::State& state) {
+  PlainCopy(state, 960 * 720);
+}
 
 BENCHMARK(GraphicsThroughTheDac);
 BENCHMARK(PlainCopy320x200);
