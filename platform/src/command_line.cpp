@@ -31,7 +31,7 @@ bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, Scrip
   const std::string when = text.substr(at + 1);
   const auto key = KeyByName(name);
   if (!key) {
-    error = "unknown key '" + name + "' (see --help for the key names)";
+    error = "unknown key '" + name + "'";
     return false;
   }
   out = ScriptedKey{action, *key, 0, 0};
