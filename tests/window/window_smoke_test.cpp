@@ -139,6 +139,21 @@ std::optional<Seen> Look(Display* x, Window window) {
   return seen;
 }
 
+// Looks at the window every `every` until `wanted` holds of what is seen or `giveUp` comes;
+// returns the last look.
+template <typename Wanted>
+std::optional<Seen> LookUntil(Display* x, Window window,
+                              std::chrono::steady_clock::time_point giveUp,
+                              std::chrono::milliseconds every, Wanted wanted) {
+  std::optional<Seen> seen;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    seen = Look(x, window);
+    if (seen && wanted(*seen)) break;
+    std::this_thread::sleep_for(every);
+  }
+  return seen;
+}
+
 // The window with that title, once it is shown (0 when none comes). SDL may make its window
 // afresh while it sets up its renderer, and a close request sent to the first one is lost:
 // only a window that is still there and viewable counts.
@@ -267,11 +282,9 @@ TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
       return;
     }
     // Until the picture is there: red on the left, blue on the right.
-    while (std::chrono::steady_clock::now() < give_up) {
-      seen = Look(x, window);
-      if (seen && seen->left == 0xFF0000 && seen->right == 0x0000FF) break;
-      std::this_thread::sleep_for(50ms);
-    }
+    seen = LookUntil(x, window, give_up, 50ms, [](const Seen& look) {
+      return look.left == 0xFF0000 && look.right == 0x0000FF;
+    });
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
     Shell(focus + " key a");
     while (!program.finished && std::chrono::steady_clock::now() < give_up) {
@@ -329,20 +342,14 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
       failure = "no window appeared";
       return;
     }
-    while (std::chrono::steady_clock::now() < give_up) {
-      const std::optional<Seen> seen = Look(x, window);
-      if (seen && seen->left == 0xFF0000) break;
-      std::this_thread::sleep_for(50ms);
-    }
+    LookUntil(x, window, give_up, 50ms, [](const Seen& look) { return look.left == 0xFF0000; });
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
     Shell(focus + " key Print key ctrl+F5 key F11 key F11 key alt+Return key alt+Return");
     // Back from full screen the picture fills the 4:3 window again, corner to corner.
-    std::optional<Seen> back;
-    while (std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(100ms);
-      back = Look(x, window);
-      if (back && back->corner == 0xFF0000 && back->width == 960) break;
-    }
+    std::this_thread::sleep_for(100ms);
+    const std::optional<Seen> back = LookUntil(x, window, give_up, 100ms, [](const Seen& look) {
+      return look.corner == 0xFF0000 && look.width == 960;
+    });
     if (!back || back->corner != 0xFF0000 || back->width != 960 || back->height != 720) {
       failure = "the picture did not fill the window after full screen and back";
     }

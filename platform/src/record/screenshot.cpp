@@ -110,10 +110,16 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
   return false;
 }
 
-void ScreenshotSink::Save(const DisplayState& display, uint64_t retrace) {
+bool SaveScreenshotHere(const DisplayState& display, uint64_t retrace, const std::string& stem,
+                        std::string& error) {
   std::string saved;
-  if (!failed() && SaveScreenshot(display, retrace, ".", stem_, saved, error_))
-    std::cerr << stem_ << ": saved " << saved << "\n";
+  if (!SaveScreenshot(display, retrace, ".", stem, saved, error)) return false;
+  std::cerr << stem << ": saved " << saved << "\n";
+  return true;
+}
+
+void ScreenshotSink::Save(const DisplayState& display, uint64_t retrace) {
+  if (!failed()) SaveScreenshotHere(display, retrace, stem_, error_);
 }
 
 void ScreenshotSink::Retrace(const DisplayState& display, uint64_t retrace) {

@@ -25,6 +25,11 @@ IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace);
 bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::string& directory,
                     const std::string& stem, std::string& savedPath, std::string& error);
 
+// Saves the shot in the current folder as SaveScreenshot does and names the file on stderr
+// ("STEM: saved STEM-0001.png"). On failure `error` says why and nothing is printed.
+bool SaveScreenshotHere(const DisplayState& display, uint64_t retrace, const std::string& stem,
+                        std::string& error);
+
 // --screenshot rN: saves the pictures of the given retraces as SaveScreenshot does, in the
 // current folder, and names each file on stderr. A retrace after the program's end shows the
 // screen it left, as that stays on the monitor.

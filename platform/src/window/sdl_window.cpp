@@ -216,11 +216,8 @@ void WindowedRun::Handle(const SDL_Event& event) {
 
 void WindowedRun::SaveShot() const {
   if (!haveDisplay_) return;
-  std::string saved;
   std::string error;
-  if (SaveScreenshot(display_, shownRetrace_, ".", name_, saved, error)) {
-    std::cerr << name_ << ": saved " << saved << '\n';
-  } else {
+  if (!SaveScreenshotHere(display_, shownRetrace_, name_, error)) {
     std::cerr << name_ << ": " << error << '\n';
   }
 }
