@@ -9,7 +9,7 @@
 #include "bounce_state.h"
 #include "frame_composition.h"
 #include "logos.h"
-#include "platform/host/machine.h"
+#include "platform/core/machine.h"
 #include "words.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "frame_buffers.h"
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 #include "platform/services.h"
 #include "vector_driver.h"
 #include "vector_logo.h"

@@ -9,7 +9,7 @@
 
 #include "dot_scroller.h"
 #include "frame_buffers.h"
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 #include "platform/services.h"
 #include "vector_driver.h"
 

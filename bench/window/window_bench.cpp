@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/display.h"
+#include "platform/core/display.h"
 #include "window/pixels.h"
 #include "window/sharp_scaler.h"
 

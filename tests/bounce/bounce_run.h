@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 
 struct BounceRun {
   pc::RunResult result;

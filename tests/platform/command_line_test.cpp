@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 #include "run_command.h"
 
 namespace {

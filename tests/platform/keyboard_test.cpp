@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 #include "platform/services.h"
 
 namespace {

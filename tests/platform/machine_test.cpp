@@ -1,12 +1,12 @@
 // The VGA, the text screen, the clock and the run-time services of the machine.
-#include "platform/host/machine.h"
+#include "platform/core/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 #include "platform/services.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 #include "record/recorder.h"
 #include "record/screenshot.h"
 #include "record_subject.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
 
 // DAC entries compared and printed in test messages.
 inline bool operator==(const Colour& a, const Colour& b) {

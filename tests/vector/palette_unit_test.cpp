@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine_run.h"
-#include "platform/host/display.h"
+#include "platform/core/display.h"
 #include "platform/services.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "frame_buffers.h"
 #include "machine_run.h"
 #include "palette_unit.h"
-#include "platform/host/keys.h"
+#include "platform/core/keys.h"
 
 namespace {
 

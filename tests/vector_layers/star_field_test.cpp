@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "layer_test_support.h"
-#include "platform/host/machine.h"
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
+#include "platform/core/machine.h"
 #include "platform/services.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/keys.h"
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
+#include "platform/core/keys.h"
 #include "vector_driver.h"
 
 namespace {

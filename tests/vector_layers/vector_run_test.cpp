@@ -8,8 +8,8 @@
 
 #include "dot_scroller.h"
 #include "frame_buffers.h"
-#include "platform/host/keys.h"
-#include "platform/host/session.h"
+#include "platform/core/headless_run.h"
+#include "platform/core/keys.h"
 #include "star_field.h"
 #include "vector_driver.h"
 #include "vector_logo.h"

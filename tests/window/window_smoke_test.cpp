@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/clock.h"
+#include "platform/core/clock.h"
 #include "platform/host/window.h"
 #include "run_command.h"
 

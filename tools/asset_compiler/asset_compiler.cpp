@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "glyph_file.h"
-#include "platform/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace {
 

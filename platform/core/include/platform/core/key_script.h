@@ -1,0 +1,60 @@
+// A key script (the command line's --press, --release and --tap) turned into the byte stream
+// a keyboard would send: presses, releases, taps, and the typematic repeats of the key held
+// down last.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/keys.h"
+
+namespace pc {
+
+// A key event of a script: press, release or tap (press, then release one retrace later) of
+// `key`, at the start of retrace `retrace` (when not 0) or at `ms` milliseconds.
+struct ScriptedKey {
+  enum class Action { Press, Release, Tap } action = Action::Tap;
+  KeyCode key{};
+  uint64_t retrace = 0;
+  uint64_t ms = 0;
+};
+
+// Parses "esc@r12" or "space@350ms" for the given action; false with `error` set otherwise.
+bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, ScriptedKey& out,
+                      std::string& error);
+
+class KeyScript {
+ public:
+  explicit KeyScript(const std::vector<ScriptedKey>& keys);
+
+  // The next byte due at or before `upTo`, in order.
+  bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at);
+
+ private:
+  struct Event {
+    Ticks at = 0;
+    bool press = true;
+    KeyCode key{};
+  };
+  struct Repeat {
+    KeyCode key{};
+    Ticks next = 0;
+  };
+  struct Byte {
+    Ticks at = 0;
+    uint8_t value = 0;
+  };
+
+  void Queue(Ticks at, const std::vector<uint8_t>& bytes);
+
+  std::vector<Event> events_;
+  size_t nextEvent_ = 0;
+  std::optional<Repeat> repeat_;
+  std::vector<Byte> ready_;
+  size_t nextReady_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,300 @@
+// The machine's clock, VGA and keyboard. See machine.h for the model of time.
+#include "platform/core/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace pc {
+namespace {
+
+thread_local Machine* current = nullptr;
+
+// What vector 9 holds before any program hooks it: the system's own keyboard handler.
+void SystemHandler() {
+  CurrentMachine().SystemKeyboardInterrupt();
+}
+
+// Shift, Ctrl, Alt and the lock keys change the keyboard's state, not its queue.
+bool IsModifier(uint8_t scanCode) {
+  switch (scanCode) {
+    case 0x1D:
+    case 0x2A:
+    case 0x36:
+    case 0x38:
+    case 0x3A:
+    case 0x45:
+    case 0x46:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Machine& CurrentMachine() {
+  return *current;
+}
+void SetCurrentMachine(Machine* machine) {
+  current = machine;
+}
+
+Machine::Machine(Backend& backend, MachineSetup setup)
+    : backend_(backend), setup_(std::move(setup)), vector9_(&SystemHandler) {
+  // The program was started from a DOS prompt: the screen shows the command typed, and the
+  // cursor waits on the line below it.
+  display_.dac = DefaultTextPalette();
+  for (TextCell& cell : display_.text.cells) cell.attribute = setup_.promptAttribute;
+  const std::string lines[] = {"C:\\>cd \\INTROS", "", "C:\\INTROS>" + setup_.command};
+  for (const std::string& line : lines) {
+    for (const char c : line) TextPut(static_cast<uint8_t>(c), nullptr);
+    TextNewLine(setup_.promptAttribute);
+  }
+}
+
+Machine::~Machine() {
+  if (current == this) current = nullptr;
+}
+
+void Machine::Emit(MachineEvent::Kind kind, int value, Colour colour) {
+  if (setup_.onEvent) setup_.onEvent(MachineEvent{kind, now_, value, colour});
+}
+
+void Machine::CheckQuit() {
+  if (backend_.QuitRequested()) throw ProgramExit{0, ProgramExit::Reason::Quit};
+}
+
+// ---- Time -------------------------------------------------------------------------------
+
+void Machine::AdvanceTo(Ticks target) {
+  for (;;) {
+    const Ticks nextRetrace = RetraceTime(retraces_ + 1);
+    const Ticks stop = std::min(target, nextRetrace);
+    backend_.WaitUntil(stop);
+    CheckQuit();
+    uint8_t byte = 0;
+    Ticks at = 0;
+    while (!inInterrupt_ && backend_.NextKeyByte(stop, byte, at)) {
+      now_ = std::max(now_, std::min(at, stop));
+      DeliverKeyByte(byte);
+    }
+    now_ = stop;
+    if (stop == nextRetrace) {
+      ++retraces_;
+      Emit(MachineEvent::Kind::Retrace, static_cast<int>(retraces_));
+      for (DisplaySink* sink : sinks_) sink->Retrace(display_, retraces_);
+      if (setup_.maxRetraces != 0 && retraces_ >= setup_.maxRetraces)
+        throw ProgramExit{0, ProgramExit::Reason::RetraceLimit};
+    }
+    if (stop == target) return;
+  }
+}
+
+void Machine::WaitVerticalRetrace() {
+  // A retrace lasts a moment; one that is under way when the wait starts does not count.
+  AdvanceTo(RetraceTime(now_ / TicksPerRetrace + 1));
+}
+
+void Machine::DelayMs(uint16_t ms) {
+  Emit(MachineEvent::Kind::Delay, ms);
+  if (ms != 0) AdvanceTo(now_ + ms * TicksPerMs);
+}
+
+void Machine::Finish() {
+  for (DisplaySink* sink : sinks_) sink->Finish(display_, retraces_);
+}
+
+// ---- VGA --------------------------------------------------------------------------------
+
+void Machine::SetVideoMode(uint8_t mode) {
+  Emit(MachineEvent::Kind::ModeSet, mode);
+  if (mode == VideoModeGraphics) {
+    display_.mode = VideoModeGraphics;
+    std::memset(display_.video.pixels, 0, FrameBufferBytes);
+    display_.dac = DefaultGraphicsPalette();
+  } else {
+    display_.mode = VideoModeText;
+    display_.text = TextScreen{};
+    display_.dac = DefaultTextPalette();
+  }
+  dacWriteComponent_ = 0;
+  dacReadComponent_ = 0;
+}
+
+void Machine::PutDacByte(uint8_t byte) {
+  Colour& entry = display_.dac[dacWriteIndex_];
+  uint8_t* components[3] = {&entry.red, &entry.green, &entry.blue};
+  *components[dacWriteComponent_] = byte & 0x3F;  // the DAC keeps six bits
+  if (++dacWriteComponent_ == 3) {
+    dacWriteComponent_ = 0;
+    Emit(MachineEvent::Kind::DacWrite, dacWriteIndex_, entry);
+    ++dacWriteIndex_;
+  }
+}
+
+void Machine::WriteDacEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+  dacWriteIndex_ = index;
+  dacWriteComponent_ = 0;
+  PutDacByte(r);
+  PutDacByte(g);
+  PutDacByte(b);
+}
+
+void Machine::WriteDacBlock(uint8_t first, const uint8_t* bytes, uint16_t count) {
+  dacWriteIndex_ = first;
+  dacWriteComponent_ = 0;
+  for (uint32_t i = 0; i < 3u * count; ++i) PutDacByte(bytes[i]);
+}
+
+Colour Machine::ReadDacEntry(uint8_t index) {
+  dacReadIndex_ = index;
+  dacReadComponent_ = 0;
+  const Colour colour = display_.dac[dacReadIndex_];
+  ++dacReadIndex_;
+  Emit(MachineEvent::Kind::DacRead, index, colour);
+  return colour;
+}
+
+// ---- Keyboard ---------------------------------------------------------------------------
+
+void Machine::DeliverKeyByte(uint8_t byte) {
+  port_ = byte;
+  Emit(MachineEvent::Kind::KeyByte, byte);
+  // The keyboard interrupt. The next byte waits until this handler has returned, as the
+  // interrupt controller holds it until end-of-interrupt.
+  inInterrupt_ = true;
+  try {
+    vector9_();
+  } catch (...) {
+    inInterrupt_ = false;
+    throw;
+  }
+  inInterrupt_ = false;
+}
+
+uint8_t Machine::ReadKeyboardPort() {
+  CheckQuit();
+  AdvanceTo(now_ + PortReadTicks);
+  return port_;
+}
+
+InterruptHandler Machine::HookKeyboardInterrupt(InterruptHandler handler) {
+  const InterruptHandler saved = vector9_;
+  vector9_ = handler;
+  return saved;
+}
+
+void Machine::RestoreKeyboardInterrupt(InterruptHandler saved) {
+  vector9_ = saved;
+}
+
+bool Machine::KeyboardHooked() const {
+  return vector9_ != &SystemHandler;
+}
+
+void Machine::AcknowledgeKeyboard() {
+  // Reading the data port frees the controller for the next byte; end-of-interrupt goes to
+  // the interrupt controller. Neither changes what a program can observe here.
+  (void)port_;
+}
+
+void Machine::SystemKeyboardInterrupt() {
+  const uint8_t byte = port_;
+  if (byte == 0xE0) {
+    extendedPending_ = true;
+    return;
+  }
+  const bool extended = extendedPending_;
+  extendedPending_ = false;
+  if ((byte & 0x80) != 0 || IsModifier(byte)) return;
+  if (extended && byte == 0x2A) return;  // the fake shift some extended keys send
+  if (biosQueue_.size() < BiosKeyQueueSize) biosQueue_.push_back(byte);  // full: the key is lost
+}
+
+// ---- DOS and the text screen ------------------------------------------------------------
+
+void Machine::TextNewLine(uint8_t fillAttribute) {
+  TextScreen& text = display_.text;
+  text.cursorColumn = 0;
+  if (text.cursorRow < TextRows - 1) {
+    ++text.cursorRow;
+    return;
+  }
+  std::copy(text.cells.begin() + TextColumns, text.cells.end(), text.cells.begin());
+  std::fill(text.cells.end() - TextColumns, text.cells.end(), TextCell{' ', fillAttribute});
+}
+
+// Writes one character at the cursor and advances it; `attribute` null keeps the cell's.
+void Machine::TextPut(uint8_t character, const uint8_t* attribute) {
+  TextScreen& text = display_.text;
+  TextCell& cell = text.at(text.cursorRow, text.cursorColumn);
+  cell.character = character;
+  if (attribute != nullptr) cell.attribute = *attribute;
+  if (++text.cursorColumn == TextColumns)
+    TextNewLine(attribute ? *attribute : DefaultTextAttribute);
+}
+
+void Machine::PrintDosString(const char* text) {
+  TextScreen& screen = display_.text;
+  for (const char* c = text; *c != '$'; ++c) {
+    switch (static_cast<uint8_t>(*c)) {
+      case '\r':
+        screen.cursorColumn = 0;
+        break;
+      case '\n': {
+        const int column = screen.cursorColumn;
+        TextNewLine(DefaultTextAttribute);
+        screen.cursorColumn = column;
+        break;
+      }
+      case 7:  // bell
+        break;
+      case 8:  // backspace
+        if (screen.cursorColumn > 0) --screen.cursorColumn;
+        break;
+      default:
+        TextPut(static_cast<uint8_t>(*c), nullptr);
+    }
+  }
+}
+
+void Machine::WriteConsoleLine(const char* text, bool lineEnd) {
+  for (const char* c = text; *c != '\0'; ++c) TextPut(static_cast<uint8_t>(*c), &normalAttribute_);
+  if (lineEnd) TextNewLine(normalAttribute_);
+}
+
+void Machine::ExitToDos(uint8_t code) {
+  throw ProgramExit{code, ProgramExit::Reason::Exited};
+}
+
+// ---- vector's run time ------------------------------------------------------------------
+
+void Machine::StartRunTime() {
+  const TextScreen& text = display_.text;
+  normalAttribute_ = text.at(text.cursorRow, text.cursorColumn).attribute & 0x7F;
+}
+
+uint8_t* Machine::AllocateBlock(uint16_t size, uintptr_t place) {
+  Emit(MachineEvent::Kind::Allocate, size);
+  ++allocations_;
+  uint8_t* block = nullptr;
+  if (allocations_ != setup_.failAllocation)
+    block = new (std::nothrow) uint8_t[size == 0 ? 1 : size]();
+  if (block == nullptr) {
+    std::fprintf(stderr, "Runtime error 203 at %04X:%04X.\n",
+                 static_cast<unsigned>((place >> 16) & 0xFFFF),
+                 static_cast<unsigned>(place & 0xFFFF));
+    throw ProgramExit{203, ProgramExit::Reason::Exited};
+  }
+  blocks_.emplace_back(block);
+  return block;
+}
+
+uint16_t Machine::RandomBelow(uint16_t n) {
+  randSeed_ = randSeed_ * 134775813u + 1u;
+  return static_cast<uint16_t>((static_cast<uint64_t>(randSeed_) * n) >> 32);
+}
+
+}  // namespace pc

@@ -1,0 +1,66 @@
+// The operations of platform/services.h, each acting on the current machine.
+#include <dlfcn.h>
+
+#include "platform/core/machine.h"
+
+using pc::CurrentMachine;
+
+void SetVideoMode(uint8_t mode) {
+  CurrentMachine().SetVideoMode(mode);
+}
+void WriteDacEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+  CurrentMachine().WriteDacEntry(index, r, g, b);
+}
+void WriteDacBlock(uint8_t first, const uint8_t* bytes, uint16_t count) {
+  CurrentMachine().WriteDacBlock(first, bytes, count);
+}
+Colour ReadDacEntry(uint8_t index) {
+  return CurrentMachine().ReadDacEntry(index);
+}
+void WaitVerticalRetrace() {
+  CurrentMachine().WaitVerticalRetrace();
+}
+uint8_t* VideoMemory() {
+  return CurrentMachine().VideoMemory();
+}
+uint8_t ReadKeyboardPort() {
+  return CurrentMachine().ReadKeyboardPort();
+}
+InterruptHandler HookKeyboardInterrupt(InterruptHandler handler) {
+  return CurrentMachine().HookKeyboardInterrupt(handler);
+}
+void RestoreKeyboardInterrupt(InterruptHandler saved) {
+  CurrentMachine().RestoreKeyboardInterrupt(saved);
+}
+void AcknowledgeKeyboard() {
+  CurrentMachine().AcknowledgeKeyboard();
+}
+void PrintDosString(const char* text) {
+  CurrentMachine().PrintDosString(text);
+}
+void ExitToDos(uint8_t code) {
+  CurrentMachine().ExitToDos(code);
+}
+void StartRunTime() {
+  CurrentMachine().StartRunTime();
+}
+void DelayMs(uint16_t ms) {
+  CurrentMachine().DelayMs(ms);
+}
+uint16_t RandomBelow(uint16_t n) {
+  return CurrentMachine().RandomBelow(n);
+}
+void WriteConsoleLine(const char* text, bool lineEnd) {
+  CurrentMachine().WriteConsoleLine(text, lineEnd);
+}
+
+// The place of a failed allocation is the caller's address within its executable, as a
+// segment and offset would name it on DOS.
+uint8_t* AllocateBlock(uint16_t size) {
+  void* caller = __builtin_return_address(0);
+  uintptr_t place = reinterpret_cast<uintptr_t>(caller);
+  Dl_info info{};
+  if (dladdr(caller, &info) != 0 && info.dli_fbase != nullptr)
+    place -= reinterpret_cast<uintptr_t>(info.dli_fbase);
+  return CurrentMachine().AllocateBlock(size, place);
+}

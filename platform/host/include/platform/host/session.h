@@ -1,0 +1,28 @@
+// Running a program from the command line that both programs share.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/headless_run.h"
+
+namespace pc {
+
+// A flag of one program's own (vector's --unpaced), shown in --help.
+struct ProgramFlag {
+  const char* name = "";  // without the leading "--"
+  const char* help = "";
+  bool* value = nullptr;  // set to true when the flag is given
+};
+
+struct ProgramDescription {
+  const char* name = "";     // "bounce"
+  const char* summary = "";  // one line for --help
+  ProgramEntry entry = nullptr;
+  std::vector<ProgramFlag> flags;
+};
+
+// The main() of both programs: parses the command line, runs the program on the chosen
+// backend and returns the exit code (the program's own, or 1 and 2 for the host's errors).
+int RunProgram(const ProgramDescription& program, int argc, char** argv);
+
+}  // namespace pc

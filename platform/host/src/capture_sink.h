@@ -1,0 +1,33 @@
+// --capture DIR: every retrace's picture as DIR/000001.png, 000002.png, ..., and the picture
+// left at exit as the last file.
+#pragma once
+
+#include <string>
+
+#include "platform/core/backend.h"
+
+namespace pc {
+
+class CaptureSink : public DisplaySink {
+ public:
+  explicit CaptureSink(std::string directory) : directory_(std::move(directory)) {}
+
+  // Makes the folder if need be and proves that a file can be written in it.
+  static bool Prepare(const std::string& directory, std::string& error);
+
+  void Retrace(const DisplayState& display, uint64_t retrace) override;
+  void Finish(const DisplayState& display, uint64_t retrace) override;
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  void Write(const DisplayState& display, uint64_t retrace);
+
+  std::string directory_;
+  uint64_t files_ = 0;
+  std::string error_;
+  IndexedPicture picture_;
+};
+
+}  // namespace pc

@@ -1,0 +1,344 @@
+// The windowed run. SDL's window, renderer and event loop stay on the thread that called
+// RunInWindow; the program runs on a thread of its own against the WindowLink, sleeping on
+// the machine's real-time clock. Each new picture wakes the event loop, which shows the newest
+// one it finds (at the display's refresh, where the renderer waits for it). Key events pass
+// the KeyRouter on their way to the keyboard. When the program has ended, the window goes
+// on showing its last screen, blinking as a text screen does, until a key or the window's
+// close.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/core/keys.h"
+#include "platform/core/machine.h"
+#include "platform/host/window.h"
+#include "record/screenshot.h"
+#include "window/key_router.h"
+#include "window/scaling.h"
+#include "window/screen.h"
+#include "window/window_link.h"
+
+namespace pc {
+namespace window {
+namespace {
+
+int NoWindow(const std::string& name, const std::string& cause) {
+  std::cerr << name << ": cannot open a window: "
+            << (cause.empty() ? "SDL could not start its video" : cause)
+            << "; run with --headless to play without one\n";
+  SDL_Quit();
+  return 1;
+}
+
+// The video drivers to try and the displays they stand for: the driver asked for in
+// SDL_VIDEODRIVER, else those of the displays the environment names. Never SDL's own
+// fallbacks, which draw where nobody can see.
+struct Displays {
+  std::string drivers;  // for SDL_HINT_VIDEODRIVER
+  std::string names;    // for the person reading why no window opened
+};
+
+Displays DisplaysToTry() {
+  Displays displays;
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
+    return {asked, std::string("SDL_VIDEODRIVER=") + asked};
+  }
+  for (const auto& [variable, driver] :
+       {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    if (!displays.drivers.empty()) displays.drivers += ',';
+    displays.drivers += driver;
+    if (!displays.names.empty()) displays.names += " or ";
+    displays.names.append(variable).append("=").append(value);
+  }
+  return displays;
+}
+
+int RunProgram(const std::string& name, const WindowedProgram& program, WindowLink& link) {
+  try {
+    return program(link, link);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (const std::exception& error) {
+    std::cerr << name << ": " << error.what() << '\n';
+    return 1;
+  }
+}
+
+// Mesa's software OpenGL (Xvfb, virtual machines) does in a whole core of work what the
+// processor does in a few percent of one with the SharpScaler.
+bool IsSoftwareOpenGl(const SDL_RendererInfo& info) {
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  if (!name) return false;
+  const std::string_view renderer(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderer.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// A renderer that draws on a graphics processor, or null when there is none.
+SDL_Renderer* AcceleratedRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+      IsSoftwareOpenGl(info)) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  return renderer;
+}
+
+// `windowed` keeps the window's size from before full screen. Back from full screen the
+// window gets that size again: on an X server without a window manager nothing else would
+// tell SDL, which would go on drawing for the size of the whole screen.
+void ToggleFullscreen(SDL_Window* window, Size& windowed) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowed.width > 0) SDL_SetWindowSize(window, windowed.width, windowed.height);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// A key pressed anew (not a repeat, nor the release of a key held since the run).
+bool IsFreshPress(const SDL_KeyboardEvent& key, const RoutedKey& routed) {
+  if (key.repeat) return false;
+  return std::any_of(routed.bytes.begin(), routed.bytes.end(),
+                     [](uint8_t byte) { return byte < ReleaseBit && byte != ExtendedPrefix; });
+}
+
+// The blinking of a text screen left on the window after the program ended.
+struct BlinkPhase {
+  bool cursor = false;
+  bool characters = false;
+  bool operator==(const BlinkPhase&) const = default;
+};
+
+class WindowedRun {
+ public:
+  WindowedRun(const std::string& name, SDL_Window* window, SDL_Renderer* renderer)
+      : name_(name), window_(window), screen_(window, renderer) {}
+
+  int Run(const WindowedProgram& program);
+
+ private:
+  void Wake();
+  void Handle(const SDL_Event& event);
+  void ShowNewest();
+  void ShowLeftScreen();
+  void SaveShot() const;
+  int WaitMs() const;
+
+  std::string name_;
+  SDL_Window* window_ = nullptr;
+  Size windowed_{};  // the window's size before full screen
+  Screen screen_;
+  KeyRouter router_;
+  SteadySleeper sleeper_;
+  WindowLink link_{sleeper_, [this] { Wake(); }};
+  const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
+  std::atomic<bool> wakePending_{false};
+  std::atomic<bool> programDone_{false};
+
+  DisplayState display_{};
+  uint64_t retrace_ = 0;
+  uint64_t shownRetrace_ = 0;  // the retrace whose picture the window shows
+  bool haveDisplay_ = false;
+  IndexedPicture picture_{};
+  BlinkPhase shownPhase_{};
+  bool quit_ = false;
+  bool dismissed_ = false;
+};
+
+void WindowedRun::Wake() {
+  if (wakePending_.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  SDL_PushEvent(&event);
+}
+
+void WindowedRun::Handle(const SDL_Event& event) {
+  if (event.type == wakeEvent_) {
+    wakePending_ = false;
+    return;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      link_.RequestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        quit_ = true;
+        link_.RequestQuit();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        screen_.Refresh();
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      screen_.Reset();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const RoutedKey routed = router_.Route(
+          {event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0});
+      if (routed.action == WindowAction::ToggleFullscreen) ToggleFullscreen(window_, windowed_);
+      if (routed.action == WindowAction::Screenshot && event.type == SDL_KEYDOWN &&
+          !event.key.repeat) {
+        SaveShot();
+      }
+      if (!programDone_) {
+        if (!routed.bytes.empty()) link_.QueueKeyBytes(routed.bytes, sleeper_.Now());
+      } else if (IsFreshPress(event.key, routed)) {
+        dismissed_ = true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowedRun::SaveShot() const {
+  if (!haveDisplay_) return;
+  std::string error;
+  if (!SaveScreenshotHere(display_, shownRetrace_, name_, error)) {
+    std::cerr << name_ << ": " << error << '\n';
+  }
+}
+
+void WindowedRun::ShowNewest() {
+  if (!link_.TakePicture(display_, retrace_)) return;
+  haveDisplay_ = true;
+  shownRetrace_ = retrace_;
+  RenderPicture(display_, retrace_, picture_);
+  screen_.Show(picture_);
+  shownPhase_ = {CursorVisible(retrace_), BlinkOn(retrace_)};
+}
+
+void WindowedRun::ShowLeftScreen() {
+  // The monitor goes on counting retraces after the program is gone.
+  const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
+  const uint64_t retrace = std::max(retrace_, now);
+  const BlinkPhase phase{CursorVisible(retrace), BlinkOn(retrace)};
+  if (phase == shownPhase_) return;
+  RenderPicture(display_, retrace, picture_);
+  screen_.Show(picture_);
+  shownPhase_ = phase;
+  shownRetrace_ = retrace;
+}
+
+int WindowedRun::WaitMs() const {
+  constexpr int IdleMs = 250;
+  if (!programDone_ || !haveDisplay_ || display_.mode == 0x13) return IdleMs;
+  // Until the next retrace at which the text screen's blinking may change.
+  constexpr uint64_t BlinkStep = 8;
+  const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
+  const Nanoseconds next = link_.clock().TimeOf(RetraceTime((now / BlinkStep + 1) * BlinkStep));
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - sleeper_.Now()).count();
+  return static_cast<int>(std::clamp<int64_t>(ms, 1, IdleMs));
+}
+
+int WindowedRun::Run(const WindowedProgram& program) {
+  screen_.Refresh();
+  int exitCode = 0;
+  link_.Start();
+  std::thread worker([&] {
+    exitCode = RunProgram(name_, program, link_);
+    programDone_ = true;
+    Wake();
+  });
+
+  while (true) {
+    // One wait, then what it gathered, without asking the X server again for every event.
+    if (SDL_WaitEventTimeout(nullptr, WaitMs())) {
+      SDL_Event events[16];
+      int count = 0;
+      while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
+             0) {
+        for (int i = 0; i < count; ++i) Handle(events[i]);
+      }
+    }
+    ShowNewest();
+    if (programDone_) {
+      if (quit_ || dismissed_) break;
+      if (haveDisplay_ && display_.mode != 0x13) ShowLeftScreen();
+    }
+  }
+  worker.join();
+  return exitCode;
+}
+
+}  // namespace
+}  // namespace window
+
+int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
+  using namespace window;
+  const std::string name = options.title.empty() ? "window" : options.title;
+  // Full screen stays full screen while another window has the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A window drawn without a renderer goes to the X server's shared memory directly, not
+  // through OpenGL (which, in software, would cost many times the scaling itself).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const Displays displays = DisplaysToTry();
+  if (displays.drivers.empty()) {
+    return NoWindow(name, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return NoWindow(name, "no display at " + displays.names + " (" + SDL_GetError() + ")");
+  }
+
+  SDL_Rect usable{};
+  Size desktop{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) desktop = {usable.w, usable.h};
+  const Size size = InitialWindowSize(options.scale, desktop);
+  // Hidden until its renderer is chosen: SDL may make the window afresh for an OpenGL
+  // renderer, which would show as a window that opens, closes and opens again.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  if (!window) return NoWindow(name, SDL_GetError());
+  SDL_SetWindowMinimumSize(window, BaseWindowSize.width, BaseWindowSize.height);
+  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+
+  SDL_Renderer* renderer = AcceleratedRenderer(window);
+  if (!renderer) {
+    if (!SDL_GetWindowSurface(window)) {
+      const std::string cause = SDL_GetError();
+      SDL_DestroyWindow(window);
+      return NoWindow(name, cause);
+    }
+  }
+  SDL_ShowWindow(window);
+  // Keys are keys here, never text being composed.
+  SDL_StopTextInput();
+
+  int exitCode = 0;
+  {
+    WindowedRun run(name, window, renderer);
+    exitCode = run.Run(program);
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace pc

@@ -1,0 +1,66 @@
+// The scaling of scaling.h done on the processor, for windows without a graphics processor
+// to do it: nearest-neighbour to whole factors, then a linear filter to the output size,
+// in one pass. Along each axis an output pixel takes at most two source pixels, and only
+// where it straddles the edge of two enlarged pixels does it take both; so a row of output
+// is mostly a copy of the row above, and only the rows at block edges need blending.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/display.h"
+#include "window/scaling.h"
+
+namespace pc::window {
+
+// Where output position i along one axis samples the source: `first`, blended with
+// `second` by `weight` / 256 (weight 0: `first` alone).
+struct Tap {
+  int first = 0;
+  int second = 0;
+  uint32_t weight = 0;
+  bool operator==(const Tap&) const = default;
+};
+
+// The taps for `output` positions over `source` ones, enlarged by max(1, output / source)
+// and then filtered linearly, sampling at pixel centres.
+std::vector<Tap> AxisTaps(int source, int output);
+
+// Output rows [first, end).
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool operator==(const RowSpan&) const = default;
+};
+
+// Keeps what it scaled last, so that when `out` still holds that, only the rows below
+// source rows that changed are written again (bounce's logos move over a still picture).
+class SharpScaler {
+ public:
+  // Writes `picture`, through its palette, scaled to `size` into `out` (rows `pitchPixels`
+  // apart) as 0xAARRGGBB; all of it when `whole`, else only what differs from the last
+  // picture. Returns the runs of rows written, top to bottom.
+  const std::vector<RowSpan>& Scale(const IndexedPicture& picture, Size size, uint32_t* out,
+                                    int pitchPixels, bool whole = true);
+
+ private:
+  void ScaleAcross(const uint8_t* in, const std::array<uint32_t, PaletteEntries>& colours,
+                   uint32_t* wide);
+
+  Size picture_{};
+  Size size_{};
+  // The column taps, split for the inner loop (a blend's second pixel is the next one).
+  std::vector<uint16_t> columnFirst_;
+  std::vector<uint16_t> columnWeight_;
+  bool columnsBlend_ = false;
+  std::vector<Tap> rows_;
+  std::vector<uint32_t> rowColours_;  // one source row through the palette
+  std::vector<uint32_t> wideRows_;    // each source row, already scaled across
+  std::vector<uint8_t> lastPixels_;
+  Palette lastPalette_{};
+  std::vector<bool> changed_;  // per source row, in this call
+  std::vector<RowSpan> written_;
+};
+
+}  // namespace pc::window
