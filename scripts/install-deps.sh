@@ -1,23 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing need (only those
-# missing). Runs apt-get as root, or through sudo.
+# Installs the Debian 12 packages that building, playing, testing, packaging and CI need, only
+# those missing, with apt-get as root or through sudo. With package names as arguments it
+# installs just those instead (scripts/fresh-machine-check.sh asks for its own tools so).
+#
+# One package a line, under what needs it: add a package beside the line that explains it.
 set -euo pipefail
 
 packages=(
-  g++ clang cmake ninja-build pkg-config
-  libpng-dev libsdl2-dev libgif-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool ffmpeg dpkg-dev
+  # The build: compiler, CMake with Ninja, and the libraries the programs link.
+  g++
+  cmake
+  ninja-build
+  libpng-dev
+  libsdl2-dev
+  libgif-dev
+  # The tests and the benchmarks (built with the default preset).
+  libgtest-dev
+  libbenchmark-dev
+  xvfb     # the window tests run a real window on an X server of their own
+  xdotool  # ... and type into it
+  ffmpeg   # video recordings, and the tests that read them back with ffprobe
+  # The Debian package (cmake --workflow --preset package, and its test).
+  dpkg-dev  # dpkg-shlibdeps finds the libraries the programs load
+  file      # CPack's Debian generator looks at every file it packs
+  # CI (.ci/run): the clang build and the layout check.
+  clang
+  clang-format
 )
+[ $# -eq 0 ] || packages=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "$0: not root and no sudo: run it as root, or have these packages installed: ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -q --no-install-recommends "${missing[@]}"

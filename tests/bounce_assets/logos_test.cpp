@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -78,6 +79,11 @@ struct LogoCase {
   std::vector<StemRows> stems;
   std::vector<BarRows> bars;
 };
+
+// The logo's file names the case in test names and messages (GoogleTest would show bytes).
+void PrintTo(const LogoCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
 const std::set<int> kCommonColours = Union({kLettering,
                                             Range(32, 46),

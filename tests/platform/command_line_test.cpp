@@ -12,6 +12,7 @@
 
 #include "platform/core/headless_run.h"
 #include "run_command.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -82,12 +83,9 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("standin-capture-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  const std::string report = (std::filesystem::temp_directory_path() /
-                              ("standin-report-" + std::to_string(getpid()) + ".json"))
-                                 .string();
+  const test_support::TempFolder folder("standin-run");
+  const auto dir = folder / "capture";
+  const std::string report = (folder / "report.json").string();
   const Outcome outcome = RunStandin("--headless --tap esc@r5 --tap a@r40 --capture " +
                                      dir.string() + " --report " + report);
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;

@@ -22,6 +22,7 @@
 #include "record/screenshot.h"
 #include "record_subject.h"
 #include "run_command.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ Outcome RunShell(const std::string& command) {
 Outcome RunSubject(const std::string& arguments, const std::string& path = "") {
   return RunShell((path.empty() ? "" : "PATH=" + path + " ") + SUBJECT_PATH + " --headless " +
                   arguments);
-}
-
-fs::path FreshFolder(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 struct RgbImage {
@@ -167,7 +161,7 @@ std::vector<GifFrame> DecodeGif(const fs::path& path, uint64_t& total) {
 
 TEST(Recording, TheGifShowsEveryCapturedPictureOnTheMachinesTimeline) {
   for (const int every : {1, 3}) {
-    const fs::path dir = FreshFolder("record-test-gif");
+    const test_support::TempFolder dir("record-gif");
     const fs::path gifPath = dir / "run.gif";
     const Outcome outcome =
         RunSubject("--record " + gifPath.string() + " --record-every " + std::to_string(every) +
@@ -247,7 +241,7 @@ TEST(Recording, VideosHaveEveryPictureAtTheRetraceRate) {
   };
   for (const Case c : {Case{"mp4", 2, "h264", true}, Case{"mkv", 1, "h264", false},
                        Case{"webm", 1, "vp9", false}}) {
-    const fs::path dir = FreshFolder("record-test-video");
+    const test_support::TempFolder dir("record-video");
     const fs::path video = dir / (std::string("run.") + c.extension);
     const Outcome outcome =
         RunSubject("--record " + video.string() + " --record-every " + std::to_string(c.every) +
@@ -279,7 +273,7 @@ TEST(Recording, VideosHaveEveryPictureAtTheRetraceRate) {
 }
 
 TEST(Recording, WithoutAWorkingFfmpegTheRunFailsAndLeavesNoFile) {
-  const fs::path dir = FreshFolder("record-test-no-ffmpeg");
+  const test_support::TempFolder dir("record-no-ffmpeg");
   const fs::path fake = dir / "failing";
   fs::create_directories(fake);
   std::ofstream(fake / "ffmpeg") << "#!/bin/sh\n"
@@ -300,7 +294,7 @@ TEST(Recording, WithoutAWorkingFfmpegTheRunFailsAndLeavesNoFile) {
 }
 
 TEST(Recording, AFileThatCannotBeWrittenFailsBeforeTheRun) {
-  const fs::path dir = FreshFolder("record-test-bad-file");
+  const test_support::TempFolder dir("record-bad-file");
   struct Case {
     std::string file;
     int exitCode;
@@ -327,7 +321,7 @@ TEST(Screenshot, GraphicsAt1600x1200AndTheTextScreenWithItsPixelShape) {
   const pc::RunResult result = pc::RunHeadless(&SubjectMain, run);
   ASSERT_EQ(result.exitCode, 0);
 
-  const fs::path dir = FreshFolder("record-test-shots");
+  const test_support::TempFolder dir("record-shots");
   struct Case {
     const pc::DisplayState* display;
     uint64_t retrace;
@@ -365,7 +359,7 @@ TEST(Screenshot, GraphicsAt1600x1200AndTheTextScreenWithItsPixelShape) {
 }
 
 TEST(Screenshot, FromTheCommandLineDuringTheRunAndAfterItsEnd) {
-  const fs::path dir = FreshFolder("record-test-shot-option");
+  const test_support::TempFolder dir("record-shot-option");
   const Outcome outcome = RunShell("cd " + dir.string() + " && " + SUBJECT_PATH +
                                    " --headless --screenshot r10 --screenshot r5000");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "temp_folder.h"
 
 namespace test_support {
 
@@ -20,11 +20,10 @@ struct CommandOutcome {
 };
 
 inline CommandOutcome RunCommand(const std::string& command) {
-  // Tests run in processes of their own, maybe side by side: each keeps its own file.
-  const std::filesystem::path errFile =
-      std::filesystem::temp_directory_path() / ("test-stderr-" + std::to_string(getpid()) + ".txt");
+  const TempFolder folder("test-stderr");
+  const std::string errFile = (folder / "stderr.txt").string();
   CommandOutcome outcome;
-  FILE* pipe = popen((command + " 2>" + errFile.string()).c_str(), "r");
+  FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
   if (pipe == nullptr) return outcome;
   char buffer[4096];
   size_t n = 0;
@@ -35,8 +34,6 @@ inline CommandOutcome RunCommand(const std::string& command) {
   std::ostringstream text;
   text << err.rdbuf();
   outcome.err = text.str();
-  std::error_code ignored;
-  std::filesystem::remove(errFile, ignored);
   return outcome;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/core/clock.h"
 #include "platform/host/window.h"
 #include "run_command.h"
+#include "temp_folder.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -325,12 +326,9 @@ std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& path) {
 // The window's own keys (full screen, screenshot) never reach the program, and the
 // screenshot key saves the picture on the monitor in the current folder, named on stderr.
 TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("window-keys-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const test_support::TempFolder folder("window-keys");
   const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
+  std::filesystem::current_path(folder.path());
 
   StandIn program;
   std::atomic<bool> over{false};
@@ -376,7 +374,6 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
   for (const char* shot : {"keys-0001.png", "keys-0002.png"}) {
     EXPECT_EQ(PngSize(folder / shot), (std::pair<uint32_t, uint32_t>{1600, 1200})) << shot;
   }
-  std::filesystem::remove_all(folder);
 }
 
 // Closing the window ends the run at once: the program, asleep until its next retrace,
