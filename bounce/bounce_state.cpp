@@ -8,7 +8,7 @@ BounceState bounce;
 void LoadInitialState() {
   bounce.logoAIndex = LogoAStartIndex;
   bounce.logoBIndex = LogoBStartIndex;
-  bounce.savedKeyboardVector = nullptr;
+  bounce.savedKeyboardVector = SavedVector{};
   bounce.fadeRequested = 0;
   bounce.fadeStepCount = 0;
   uint8_t* const paletteBytes = bounce.palette.bytes();

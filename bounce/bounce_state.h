@@ -15,7 +15,7 @@ inline constexpr uint8_t FadeRequestedOn = 0xFF;
 struct BounceState {
   uint16_t logoAIndex = LogoAStartIndex;
   uint16_t logoBIndex = LogoBStartIndex;
-  InterruptHandler savedKeyboardVector = nullptr;
+  SavedVector savedKeyboardVector{};
   // Shared with KeyboardHandler, which only ever stores FadeRequestedOn into it; never
   // cleared, so no update can be lost.
   volatile uint8_t fadeRequested = 0;

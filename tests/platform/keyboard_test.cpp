@@ -25,7 +25,7 @@ void Handler() {
 
 // Hooks vector 9 for retraces 1..10, then hands it back for retraces 11..20.
 void HookThenRestore() {
-  const InterruptHandler saved = HookKeyboardInterrupt(&Handler);
+  const SavedVector saved = HookKeyboardInterrupt(&Handler);
   for (int i = 0; i < 10; ++i) {
     WaitVerticalRetrace();
     portAfterRetrace.push_back(ReadKeyboardPort());
@@ -62,6 +62,36 @@ TEST(Keyboard, WithoutAHandlerKeysWaitInTheBiosQueue) {
   const pc::RunResult result = RunHooked(keys);
   EXPECT_EQ(result.keysWaiting,
             (std::vector<uint8_t>{0x1C, 0x48}));  // releases and Shift are not keys
+}
+
+std::vector<int> innerBytes;
+void InnerHandler() {
+  innerBytes.push_back(ReadKeyboardPort());
+  AcknowledgeKeyboard();
+}
+
+// A hook over a hook: each saved vector brings back the handler that was there before it.
+TEST(Keyboard, EachSavedVectorBringsBackTheHandlerItReplaced) {
+  handlerBytes.clear();
+  innerBytes.clear();
+  using A = ScriptedKey::Action;
+  pc::HeadlessRun run;
+  run.keys = {Key(A::Press, "a", 2), Key(A::Press, "b", 4), Key(A::Press, "c", 6)};
+  const pc::RunResult result = pc::RunHeadless(
+      [] {
+        const SavedVector system = HookKeyboardInterrupt(&Handler);
+        const SavedVector outer = HookKeyboardInterrupt(&InnerHandler);
+        for (int i = 0; i < 3; ++i) WaitVerticalRetrace();
+        RestoreKeyboardInterrupt(outer);
+        for (int i = 0; i < 2; ++i) WaitVerticalRetrace();
+        RestoreKeyboardInterrupt(system);
+        for (int i = 0; i < 2; ++i) WaitVerticalRetrace();
+        ExitToDos(0);
+      },
+      run);
+  EXPECT_EQ(innerBytes, (std::vector<int>{0x1E}));
+  EXPECT_EQ(handlerBytes, (std::vector<int>{0x30}));
+  EXPECT_EQ(result.keysWaiting, (std::vector<uint8_t>{0x2E}));
 }
 
 TEST(Keyboard, TheQueueHoldsFifteenKeys) {

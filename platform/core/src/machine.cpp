@@ -16,6 +16,13 @@ void SystemHandler() {
   CurrentMachine().SystemKeyboardInterrupt();
 }
 
+// The far addresses that SavedVector tokens name: the system's handler where the ROM BIOS
+// keeps it, the n-th other handler seen on vector 9 at n000:0000 from segment 1000 on.
+constexpr uint32_t SystemHandlerAddress = 0xF000'E987;
+uint32_t HandlerAddress(size_t n) {
+  return static_cast<uint32_t>(0x1000 + n - 1) << 16;
+}
+
 // Shift, Ctrl, Alt and the lock keys change the keyboard's state, not its queue.
 bool IsModifier(uint8_t scanCode) {
   switch (scanCode) {
@@ -42,7 +49,10 @@ void SetCurrentMachine(Machine* machine) {
 }
 
 Machine::Machine(Backend& backend, MachineSetup setup)
-    : backend_(backend), setup_(std::move(setup)), vector9_(&SystemHandler) {
+    : backend_(backend),
+      setup_(std::move(setup)),
+      vector9_(&SystemHandler),
+      vectorHandlers_{&SystemHandler} {
   // The program was started from a DOS prompt: the screen shows the command typed, and the
   // cursor waits on the line below it.
   display_.dac = DefaultTextPalette();
@@ -164,6 +174,7 @@ void Machine::DeliverKeyByte(uint8_t byte) {
   Emit(MachineEvent::Kind::KeyByte, byte);
   // The keyboard interrupt. The next byte waits until this handler has returned, as the
   // interrupt controller holds it until end-of-interrupt.
+  if (vector9_ == nullptr) return;
   inInterrupt_ = true;
   try {
     vector9_();
@@ -180,14 +191,20 @@ uint8_t Machine::ReadKeyboardPort() {
   return port_;
 }
 
-InterruptHandler Machine::HookKeyboardInterrupt(InterruptHandler handler) {
-  const InterruptHandler saved = vector9_;
+SavedVector Machine::HookKeyboardInterrupt(InterruptHandler handler) {
+  size_t known = 0;
+  while (known < vectorHandlers_.size() && vectorHandlers_[known] != vector9_) ++known;
+  if (known == vectorHandlers_.size()) vectorHandlers_.push_back(vector9_);
   vector9_ = handler;
-  return saved;
+  return SavedVector{known == 0 ? SystemHandlerAddress : HandlerAddress(known)};
 }
 
-void Machine::RestoreKeyboardInterrupt(InterruptHandler saved) {
-  vector9_ = saved;
+void Machine::RestoreKeyboardInterrupt(SavedVector saved) {
+  vector9_ = nullptr;
+  for (size_t i = 0; i < vectorHandlers_.size(); ++i) {
+    if (saved.farAddress == (i == 0 ? SystemHandlerAddress : HandlerAddress(i)))
+      vector9_ = vectorHandlers_[i];
+  }
 }
 
 bool Machine::KeyboardHooked() const {

@@ -26,10 +26,10 @@ uint8_t* VideoMemory() {
 uint8_t ReadKeyboardPort() {
   return CurrentMachine().ReadKeyboardPort();
 }
-InterruptHandler HookKeyboardInterrupt(InterruptHandler handler) {
+SavedVector HookKeyboardInterrupt(InterruptHandler handler) {
   return CurrentMachine().HookKeyboardInterrupt(handler);
 }
-void RestoreKeyboardInterrupt(InterruptHandler saved) {
+void RestoreKeyboardInterrupt(SavedVector saved) {
   CurrentMachine().RestoreKeyboardInterrupt(saved);
 }
 void AcknowledgeKeyboard() {

@@ -47,12 +47,18 @@ uint8_t ReadKeyboardPort();
 // A keyboard interrupt handler: it runs once for every byte the keyboard sends.
 using InterruptHandler = void (*)();
 
-// Installs `handler` on vector 9 and returns the handler that was there before. While it is
-// installed, key bytes no longer reach the system's handler or its key queue.
-InterruptHandler HookKeyboardInterrupt(InterruptHandler handler);
+// What vector 9 held before a hook: opaque to the program, only RestoreKeyboardInterrupt reads it.
+struct SavedVector {
+  uint32_t farAddress = 0;
+};
 
-// Puts `saved` back on vector 9: the system's keyboard handling is back.
-void RestoreKeyboardInterrupt(InterruptHandler saved);
+// Installs `handler` on vector 9 and returns what was there before. While it is installed,
+// key bytes no longer reach the system's handler or its key queue.
+SavedVector HookKeyboardInterrupt(InterruptHandler handler);
+
+// Puts `saved` back on vector 9: after the first hook's saved vector, the system's keyboard
+// handling is back.
+void RestoreKeyboardInterrupt(SavedVector saved);
 
 // Inside a handler: reads the data port (value discarded) and sends end-of-interrupt.
 void AcknowledgeKeyboard();

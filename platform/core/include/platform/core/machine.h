@@ -69,8 +69,8 @@ class Machine {
   void WaitVerticalRetrace();
   uint8_t* VideoMemory() { return display_.video.pixels; }
   uint8_t ReadKeyboardPort();
-  InterruptHandler HookKeyboardInterrupt(InterruptHandler handler);
-  void RestoreKeyboardInterrupt(InterruptHandler saved);
+  SavedVector HookKeyboardInterrupt(InterruptHandler handler);
+  void RestoreKeyboardInterrupt(SavedVector saved);
   void AcknowledgeKeyboard();
   void PrintDosString(const char* text);
   [[noreturn]] void ExitToDos(uint8_t code);
@@ -115,7 +115,12 @@ class Machine {
   Ticks now_ = 0;
   uint64_t retraces_ = 0;
   uint8_t port_ = 0;
+  // Vector 9 holds a far address; the machine keeps the handler behind each address it has
+  // handed out. The system's handler is at the ROM BIOS's F000:E987, program handlers at
+  // addresses of their own. An address it never handed out (0000:0000) holds no handler: key
+  // bytes then reach the port only.
   InterruptHandler vector9_ = nullptr;
+  std::vector<InterruptHandler> vectorHandlers_;
   bool inInterrupt_ = false;  // no further key interrupt until the handler returns
   bool extendedPending_ = false;
   std::deque<uint8_t> biosQueue_;
