@@ -2,10 +2,21 @@
 #include "platform/host/session.h"
 
 int main(int argc, char** argv) {
-  return pc::RunProgram({"bounce",
-                         "two board logos bounce over an advertisement picture; any key fades "
-                         "it to white",
-                         &BounceMain,
-                         {}},
-                        argc, argv);
+  pc::ProgramDescription program;
+  program.name = "bounce";
+  program.summary =
+      "two board logos bounce over an advertisement picture; any key fades it to white";
+  program.entry = &BounceMain;
+  program.keys = {
+      {"any key",
+       "pressed or released, fades the picture to white, and the run ends (it also "
+       "fades by itself near the end of its 19.8 s run)"},
+  };
+  program.examples = {
+      {"bounce --headless --record bounce.gif",
+       "record a whole run without a key as an animated GIF"},
+      {"bounce --headless --tap space@r300 --capture pictures",
+       "a run that fades at retrace 300, every picture kept as a PNG"},
+  };
+  return pc::RunProgram(program, argc, argv);
 }

@@ -21,5 +21,18 @@ int main(int argc, char** argv) {
   program.flags.push_back(pc::ProgramFlag{
       "unpaced", "render frames as fast as the machine allows instead of one per retrace",
       &unpacedFlag});
+  program.keys = {
+      {"Escape",
+       "ends the animation: 63 more frames fade to black, then the closing page fades in. No "
+       "other key does anything, and without Escape the animation runs for ever. vector "
+       "looks at the keyboard once a frame from about retrace 135 on, so an Escape tapped "
+       "earlier is missed, as on DOS."},
+  };
+  program.examples = {
+      {"vector --headless --tap esc@r700 --record vector.gif",
+       "ten seconds of the animation, then Escape, as an animated GIF"},
+      {"vector --headless --stop 60000ms --capture pictures",
+       "the first minute's pictures as PNGs, then the machine is switched off"},
+  };
   return pc::RunProgram(program, argc, argv);
 }

@@ -50,15 +50,66 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
     const char* arguments;
     const char* named;
   };
-  for (const Case c :
-       {Case{"--bogus", "'--bogus'"}, Case{"--headless --tap", "--tap"},
-        Case{"--headless --tap nokey@r5", "'nokey'"}, Case{"--headless --tap esc@r0", "'r0'"},
-        Case{"--headless --press esc@12", "'12'"}, Case{"--headless --release esc@5s", "'5s'"},
-        Case{"--scale 0", "--scale"}, Case{"--scale big", "'big'"}}) {
-    const Outcome outcome = RunStandin(c.arguments);
+  for (const Case c : {
+           Case{"--bogus", "unrecognized option '--bogus'"},
+           Case{"--headless --tap", "'--tap' requires an argument"},
+           Case{"--h", "'--h' is ambiguous"},
+           Case{"--headless=yes", "'--headless' doesn't allow an argument"},
+           Case{"-x", "invalid option -- 'x'"},
+           Case{"--headless stray", "no operand, not 'stray'"},
+           Case{"--headless -- --tap", "no operand, not '--tap'"},
+           Case{"--headless --tap nokey@r5", "unknown key 'nokey'"},
+           Case{"--headless --tap esc@r0", "'r0'"},
+           Case{"--headless --press esc@12", "'12'"},
+           Case{"--headless --release esc@5s", "'5s'"},
+           // Numbers are digits only: no blank, no sign, nothing empty.
+           Case{"--headless --tap 'esc@r 5'", "'r 5'"},
+           Case{"--headless --tap esc@-0ms", "'-0ms'"},
+           Case{"--headless --tap esc@r+5", "'r+5'"},
+           Case{"--headless --stop ' 5ms'", "' 5ms'"},
+           Case{"--headless --stop ''", "--stop"},
+           Case{"--scale ' 3'", "' 3'"},
+           Case{"--scale 0", "--scale"},
+           Case{"--scale big", "'big'"},
+           Case{"--headless --record x.gif --record-every +5", "'+5'"},
+           Case{"--headless --screenshot r-1", "'r-1'"},
+           Case{"--headless --capture ''", "--capture"},
+           Case{"--headless --report ''", "--report"},
+           // Control bytes in an argument are shown escaped, on the one line.
+           Case{"--headless --tap $'\\e[31mred\\n@r5'", "'\\e[31mred\\n'"},
+           // Options that would do nothing, and values given twice.
+           Case{"--headless --scale 2", "--scale would do nothing"},
+           Case{"--headless --fullscreen", "--fullscreen would do nothing"},
+           Case{"--headless --record-every 2", "--record-every would do nothing"},
+           Case{"--headless --report a.json --report b.json", "--report is given more than once"},
+       }) {
+    const Outcome outcome = test_support::RunCommand("bash -c \"" + std::string(STANDIN_PATH) +
+                                                     " " + c.arguments + "\"");
     EXPECT_EQ(outcome.exitCode, 2) << c.arguments;
     EXPECT_NE(outcome.err.find(c.named), std::string::npos) << c.arguments << ": " << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("standin: ", 0), 0u) << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << outcome.err;
+  }
+}
+
+TEST(CommandLine, ValuesAfterAnEqualsSignAndAbbreviatedOptionsAreTaken) {
+  for (const char* arguments : {"--headless --tap=esc@r5 --report=-", "--head --ta esc@r5 --rep -",
+                                "--headless --tap esc@r5 --report - --"}) {
+    const Outcome outcome = RunStandin(arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << arguments << ": " << outcome.err;
+    // The report goes to standard output in place of the closing text.
+    EXPECT_EQ(outcome.out.rfind("{\n  \"exit_code\": 0,", 0), 0u) << arguments << outcome.out;
+    EXPECT_NE(outcome.out.find("\"retraces\": 5,"), std::string::npos) << outcome.out;
+  }
+}
+
+TEST(CommandLine, StopSwitchesTheMachineOffAtThatMomentAndSaysSo) {
+  for (const char* when : {"r3", "43ms"}) {  // the third retrace falls due at 42.8 ms
+    const Outcome outcome = RunStandin(std::string("--headless --report - --stop ") + when);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\"end\": \"stopped\""), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("\"retraces\": 3,"), std::string::npos) << outcome.out;
   }
 }
 
@@ -73,13 +124,19 @@ TEST(CommandLine, AnUnwritableCaptureFolderOrReportFailsBeforeTheRun) {
 }
 
 TEST(CommandLine, HelpAndVersion) {
-  const Outcome help = RunStandin("--help");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("--capture DIR"), std::string::npos);
-  EXPECT_NE(help.out.find("pagedown"), std::string::npos);
+  for (const char* asked : {"--help", "-h", "--hel"}) {
+    const Outcome help = RunStandin(asked);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"--capture DIR", "pagedown", "  -h, --help", "Report bugs to: "})
+      EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  }
   const Outcome version = RunStandin("--version");
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out.rfind("standin ", 0), 0u);
+  EXPECT_EQ(version.out.rfind("standin (bbs-intros) ", 0), 0u);
+  for (const char* part : {"Copyright (C) ", "License MIT", "NO WARRANTY"})
+    EXPECT_NE(version.out.find(part), std::string::npos) << part;
 }
 
 TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {

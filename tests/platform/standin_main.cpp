@@ -2,6 +2,9 @@
 #include "standin_program.h"
 
 int main(int argc, char** argv) {
-  return pc::RunProgram(
-      {"standin", "A stand-in program for trying the platform.", &StandinMain, {}}, argc, argv);
+  pc::ProgramDescription program;
+  program.name = "standin";
+  program.summary = "A stand-in program for trying the platform.";
+  program.entry = &StandinMain;
+  return pc::RunProgram(program, argc, argv);
 }

@@ -2,5 +2,9 @@
 #include "record_subject.h"
 
 int main(int argc, char** argv) {
-  return pc::RunProgram({"record_subject", "A program to record.", &SubjectMain, {}}, argc, argv);
+  pc::ProgramDescription program;
+  program.name = "record_subject";
+  program.summary = "A program to record.";
+  program.entry = &SubjectMain;
+  return pc::RunProgram(program, argc, argv);
 }

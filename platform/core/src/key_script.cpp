@@ -1,55 +1,75 @@
 #include "platform/core/key_script.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+
+#include "platform/core/quoted.h"
 
 namespace pc {
 namespace {
+
+constexpr uint64_t MaxMoment = 1'000'000'000;  // retraces or milliseconds (about 6.6 months)
 
 constexpr Ticks TypematicDelayTicks = TypematicDelayMs * TicksPerMs;
 constexpr auto TypematicPeriodTicks =
     static_cast<Ticks>(static_cast<double>(PixelClockHz) / TypematicRateHz);
 
-Ticks WhenOf(const ScriptedKey& key) {
-  return key.retrace != 0 ? RetraceTime(key.retrace) : key.ms * TicksPerMs;
+}  // namespace
+
+bool ParseWholeNumber(std::string_view text, uint64_t least, uint64_t most, uint64_t& number) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  uint64_t value = 0;
+  const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (code != std::errc{} || end != text.data() + text.size() || value < least || value > most)
+    return false;
+  number = value;
+  return true;
 }
 
-}  // namespace
+bool ParseMoment(std::string_view text, Moment& out) {
+  uint64_t value = 0;
+  if (text.size() > 1 && text.front() == 'r') {
+    if (!ParseWholeNumber(text.substr(1), 1, MaxMoment, value)) return false;
+    out = Moment{value, 0};
+    return true;
+  }
+  if (text.size() > 2 && text.substr(text.size() - 2) == "ms") {
+    if (!ParseWholeNumber(text.substr(0, text.size() - 2), 0, MaxMoment, value)) return false;
+    out = Moment{0, value};
+    return true;
+  }
+  return false;
+}
 
 bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, ScriptedKey& out,
                       std::string& error) {
   const size_t at = text.rfind('@');
   if (at == std::string::npos) {
-    error = "'" + text + "' is not KEY@WHEN (for example esc@r100 or space@1500ms)";
+    error = Quoted(text) + " is not KEY@WHEN (for example esc@r100 or space@1500ms)";
     return false;
   }
   const std::string name = text.substr(0, at);
   const std::string when = text.substr(at + 1);
   const auto key = KeyByName(name);
   if (!key) {
-    error = "unknown key '" + name + "'";
+    error = "unknown key " + Quoted(name) + " (--help lists the keys)";
     return false;
   }
-  out = ScriptedKey{action, *key, 0, 0};
-  const bool isRetrace = when.size() > 1 && when[0] == 'r';
-  const bool isMs = when.size() > 2 && when.compare(when.size() - 2, 2, "ms") == 0;
-  const std::string digits = isRetrace ? when.substr(1)
-                             : isMs    ? when.substr(0, when.size() - 2)
-                                       : "";
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(digits.c_str(), &end, 10);
-  if (digits.empty() || digits[0] == '-' || digits[0] == '+' || *end != '\0' ||
-      (isRetrace && value == 0) || value > 1'000'000'000ULL) {
-    error = "'" + when + "' is not a time: rN (the N-th retrace, from r1) or Nms";
+  Moment moment;
+  if (!ParseMoment(when, moment)) {
+    error = Quoted(when) + " is not a time: rN (the N-th retrace, from r1) or Nms";
     return false;
   }
-  (isRetrace ? out.retrace : out.ms) = value;
+  out = ScriptedKey{action, *key, moment.retrace, moment.ms};
   return true;
 }
 
 KeyScript::KeyScript(const std::vector<ScriptedKey>& keys) {
   for (const ScriptedKey& key : keys) {
-    const Ticks at = WhenOf(key);
+    const Ticks at = TimeOf(Moment{key.retrace, key.ms});
     if (key.action != ScriptedKey::Action::Release) events_.push_back({at, true, key.key});
     if (key.action == ScriptedKey::Action::Release) events_.push_back({at, false, key.key});
     if (key.action == ScriptedKey::Action::Tap)

@@ -81,7 +81,7 @@ void Machine::CheckQuit() {
 void Machine::AdvanceTo(Ticks target) {
   for (;;) {
     const Ticks nextRetrace = RetraceTime(retraces_ + 1);
-    const Ticks stop = std::min(target, nextRetrace);
+    const Ticks stop = std::min({target, nextRetrace, setup_.stopAt.value_or(target)});
     backend_.WaitUntil(stop);
     CheckQuit();
     uint8_t byte = 0;
@@ -98,6 +98,7 @@ void Machine::AdvanceTo(Ticks target) {
       if (setup_.maxRetraces != 0 && retraces_ >= setup_.maxRetraces)
         throw ProgramExit{0, ProgramExit::Reason::RetraceLimit};
     }
+    if (setup_.stopAt && now_ >= *setup_.stopAt) throw ProgramExit{0, ProgramExit::Reason::Stopped};
     if (stop == target) return;
   }
 }

@@ -22,6 +22,20 @@ void JsonString(std::ostringstream& out, const std::string& text) {
   out << '"';
 }
 
+const char* EndOf(ProgramExit::Reason reason) {
+  switch (reason) {
+    case ProgramExit::Reason::Exited:
+      return "exit";
+    case ProgramExit::Reason::Quit:
+      return "window closed";
+    case ProgramExit::Reason::RetraceLimit:
+      return "retrace limit";
+    case ProgramExit::Reason::Stopped:
+      return "stopped";
+  }
+  return "exit";
+}
+
 }  // namespace
 
 std::string ReportJson(const RunResult& result) {
@@ -30,9 +44,9 @@ std::string ReportJson(const RunResult& result) {
   char virtualMs[32];
   std::snprintf(virtualMs, sizeof virtualMs, "%.3f",
                 static_cast<double>(result.ticks) / TicksPerMs);
-  out << "{\n  \"exit_code\": " << result.exitCode << ",\n  \"retraces\": " << result.retraces
-      << ",\n  \"virtual_ms\": " << virtualMs << ",\n  \"mode\": " << static_cast<int>(display.mode)
-      << ",\n  \"keys_waiting\": [";
+  out << "{\n  \"exit_code\": " << result.exitCode << ",\n  \"end\": \"" << EndOf(result.reason)
+      << "\",\n  \"retraces\": " << result.retraces << ",\n  \"virtual_ms\": " << virtualMs
+      << ",\n  \"mode\": " << static_cast<int>(display.mode) << ",\n  \"keys_waiting\": [";
   for (size_t i = 0; i < result.keysWaiting.size(); ++i)
     out << (i ? ", " : "") << static_cast<int>(result.keysWaiting[i]);
   out << "],\n  \"text_screen\": [\n";

@@ -1,162 +1,352 @@
 #include "command_line.h"
 
+#include <getopt.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/quoted.h"
 #include "record/recorder.h"
+
+#ifndef INTROS_VERSION
+#define INTROS_VERSION "0"
+#endif
 
 namespace pc {
 namespace {
 
-bool ParseWholeNumber(const std::string& text, int least, int most, int& number) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < least || value > most) return false;
-  number = static_cast<int>(value);
+constexpr int MaxScale = 16;
+constexpr size_t HelpColumn = 22;  // where the options' descriptions begin
+constexpr size_t HelpWidth = 79;   // no line of --help is wider
+
+using Apply = bool (*)(CommandLine& out, std::string_view value, std::string& error);
+// Why the option would do nothing on this command line, or nullptr when it does something.
+using Useless = const char* (*)(const CommandLine& options);
+
+// One option. To add one, add a row to HostOptions (and, if it has one, a field to
+// CommandLine): getopt_long's table, --help and the checks all come from these rows.
+struct Option {
+  const char* name = "";           // the long name, without "--"
+  const char* argument = nullptr;  // the value's name in --help; nullptr: takes no value
+  const char* help = "";           // the description, wrapped by --help
+  Apply apply = nullptr;
+  Useless useless = nullptr;
+  bool repeatable = false;  // may be given more than once (each one counts)
+};
+
+bool ParseKeyOption(ScriptedKey::Action action, std::string_view value, CommandLine& out,
+                    std::string& error) {
+  ScriptedKey key;
+  if (!ParseScriptedKey(action, std::string(value), key, error)) {
+    error = ": " + error;
+    return false;
+  }
+  out.keys.push_back(key);
   return true;
+}
+
+bool NotEmpty(std::string_view value, const char* what, std::string& error) {
+  if (!value.empty()) return true;
+  error = std::string("needs ") + what + ", not an empty name";
+  return false;
+}
+
+const char* WithoutWindow(const CommandLine& options) {
+  return options.headless ? "there is no window with --headless" : nullptr;
+}
+
+const Option HostOptions[] = {
+    {"headless", nullptr, "no window: run on virtual time, as fast as the CPU allows",
+     [](CommandLine& out, std::string_view, std::string&) { return out.headless = true; }},
+    {"press", "KEY@WHEN", "press KEY at WHEN (held: it repeats after 500 ms)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       return ParseKeyOption(ScriptedKey::Action::Press, value, out, error);
+     },
+     nullptr, true},
+    {"release", "KEY@WHEN", "release KEY at WHEN",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       return ParseKeyOption(ScriptedKey::Action::Release, value, out, error);
+     },
+     nullptr, true},
+    {"tap", "KEY@WHEN", "press KEY at WHEN and release it one retrace later",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       return ParseKeyOption(ScriptedKey::Action::Tap, value, out, error);
+     },
+     nullptr, true},
+    {"stop", "WHEN",
+     "end the run at WHEN, as if the machine were switched off "
+     "(every output is still written; the exit status is 0)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       Moment moment;
+       if (!ParseMoment(value, moment)) {
+         error = "takes WHEN: rN (the N-th retrace, from r1) or Nms, not " + Quoted(value);
+         return false;
+       }
+       out.stop = moment;
+       return true;
+     }},
+    {"capture", "DIR",
+     "every retrace's picture as DIR/000001.png, ...; the picture at "
+     "exit is the last file",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       out.captureDirectory = value;
+       return NotEmpty(value, "a folder", error);
+     }},
+    {"report", "FILE",
+     "write what the run left (exit code, how it ended, retraces, text "
+     "screen, DAC, keys waiting) as JSON to FILE (- for standard output, "
+     "in place of the closing text)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       out.reportFile = value;
+       out.reportToStandardOutput = value == "-";
+       return NotEmpty(value, "a file", error);
+     }},
+    {"record", "FILE",
+     "record what the monitor shows, chosen by FILE's extension: .gif "
+     "an animated GIF (640x480); .mp4, .mkv (lossless) or .webm "
+     "(lossless) a video at 70.086 frames per second (640x400 shown at "
+     "4:3) made by the ffmpeg program; the screen left at exit is held "
+     "for 3 seconds at the end",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       out.recordFile = value;
+       if (RecordingFormatOf(out.recordFile)) return true;
+       error = "takes a .gif, .mp4, .mkv or .webm file, not " + Quoted(value);
+       return false;
+     }},
+    {"record-every", "N", "record only every N-th retrace's picture (a smaller file)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       uint64_t every = 0;
+       if (!ParseWholeNumber(value, 1, MaxRetracesPerPicture, every)) {
+         error = "takes a whole number from 1 to " + std::to_string(MaxRetracesPerPicture) +
+                 ", not " + Quoted(value);
+         return false;
+       }
+       out.recordEvery = static_cast<int>(every);
+       return true;
+     },
+     [](const CommandLine& options) -> const char* {
+       return options.recordFile.empty() ? "there is no --record" : nullptr;
+     }},
+    {"screenshot", "rN",
+     "save the picture of the N-th retrace as a screenshot, as the "
+     "window's PrintScreen key does (see below); after the run's end, the "
+     "screen it left",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       Moment moment;
+       if (!ParseMoment(value, moment) || moment.retrace == 0) {
+         error = "takes rN (the N-th retrace, from r1), not " + Quoted(value);
+         return false;
+       }
+       out.screenshots.push_back(moment.retrace);
+       return true;
+     },
+     nullptr, true},
+    {"fullscreen", nullptr, "start the window in full screen (Alt+Enter or F11 toggle it)",
+     [](CommandLine& out, std::string_view, std::string&) { return out.fullscreen = true; },
+     WithoutWindow},
+    {"scale", "N", "make the window N times 320x240 (N from 1 to 16)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       uint64_t scale = 0;
+       if (!ParseWholeNumber(value, 1, MaxScale, scale)) {
+         error = "takes a whole number from 1 to " + std::to_string(MaxScale) + ", not " +
+                 Quoted(value);
+         return false;
+       }
+       out.scale = static_cast<int>(scale);
+       return true;
+     },
+     WithoutWindow},
+};
+
+const Option HelpOption{
+    "help", nullptr, "show this help and exit",
+    [](CommandLine& out, std::string_view, std::string&) { return out.help = true; }};
+const Option VersionOption{
+    "version", nullptr, "show the version and licence and exit",
+    [](CommandLine& out, std::string_view, std::string&) { return out.version = true; }};
+
+// Every option of a program: the host's, the program's own flags, then --help and --version.
+std::vector<Option> OptionsOf(const ProgramDescription& program) {
+  std::vector<Option> options(std::begin(HostOptions), std::end(HostOptions));
+  for (const ProgramFlag& flag : program.flags) {
+    Option option;
+    option.name = flag.name;
+    option.help = flag.help;
+    options.push_back(option);  // no apply: recorded in programFlags
+  }
+  options.push_back(HelpOption);
+  options.push_back(VersionOption);
+  return options;
+}
+
+// `text` wrapped into lines of at most HelpWidth columns, each after `indent` spaces.
+void PutWrapped(std::ostringstream& out, std::string_view text, size_t indent, size_t first) {
+  size_t column = first;
+  bool lineEmpty = true;
+  while (!text.empty()) {
+    const size_t space = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, space);
+    text.remove_prefix(std::min(space + 1, text.size()));
+    if (!lineEmpty && column + 1 + word.size() > HelpWidth) {
+      out << "\n" << std::string(indent, ' ');
+      column = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      out << ' ';
+      ++column;
+    }
+    out << word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  out << "\n";
+}
+
+// "  TERM" padded to the descriptions' column (or on a line of its own when it is too
+// wide), then the description wrapped.
+void PutItem(std::ostringstream& out, const std::string& term, std::string_view text) {
+  out << "  " << term;
+  size_t column = 2 + term.size();
+  if (column + 2 > HelpColumn) {
+    out << "\n";
+    column = 0;
+  }
+  out << std::string(HelpColumn - column, ' ');
+  PutWrapped(out, text, HelpColumn, HelpColumn);
+}
+
+void PutOption(std::ostringstream& out, const Option& option) {
+  std::string term = std::string(option.name) == "help" ? "-h, --" : "--";
+  term += option.name;
+  if (option.argument != nullptr) term += std::string(" ") + option.argument;
+  PutItem(out, term, option.help);
 }
 
 }  // namespace
 
-bool ParseCommandLine(const ProgramDescription& program, int argc, char** argv, CommandLine& out,
-                      std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) {
-        error = "option " + option + " needs a value";
-        return false;
-      }
-      into = argv[++i];
-      return true;
-    };
-    std::string text;
-    if (option == "--help" || option == "-h") {
-      out.help = true;
-    } else if (option == "--version") {
-      out.version = true;
-    } else if (option == "--headless") {
-      out.headless = true;
-    } else if (option == "--fullscreen") {
-      out.fullscreen = true;
-    } else if (option == "--scale") {
-      if (!value(text)) return false;
-      if (!ParseWholeNumber(text, 1, 16, out.scale)) {
-        error = "--scale takes a whole number from 1 to 16, not '" + text + "'";
-        return false;
-      }
-    } else if (option == "--press" || option == "--release" || option == "--tap") {
-      if (!value(text)) return false;
-      const auto action = option == "--press"     ? ScriptedKey::Action::Press
-                          : option == "--release" ? ScriptedKey::Action::Release
-                                                  : ScriptedKey::Action::Tap;
-      ScriptedKey key;
-      if (!ParseScriptedKey(action, text, key, error)) {
-        error = option + ": " + error;
-        return false;
-      }
-      out.keys.push_back(key);
-    } else if (option == "--capture") {
-      if (!value(out.captureDirectory)) return false;
-    } else if (option == "--report") {
-      if (!value(out.reportFile)) return false;
-    } else if (option == "--record") {
-      if (!value(out.recordFile)) return false;
-      if (!RecordingFormatOf(out.recordFile)) {
-        error = "--record takes a .gif, .mp4, .mkv or .webm file, not '" + out.recordFile + "'";
-        return false;
-      }
-    } else if (option == "--screenshot") {
-      if (!value(text)) return false;
-      char* end = nullptr;
-      const unsigned long long retrace =
-          text.size() > 1 && text[0] == 'r' && text[1] != '-' && text[1] != '+'
-              ? std::strtoull(text.c_str() + 1, &end, 10)
-              : 0;
-      if (retrace == 0 || *end != '\0' || retrace > 1'000'000'000ULL) {
-        error = "--screenshot takes rN (the N-th retrace, from r1), not '" + text + "'";
-        return false;
-      }
-      out.screenshots.push_back(retrace);
-    } else if (option == "--record-every") {
-      if (!value(text)) return false;
-      if (!ParseWholeNumber(text, 1, MaxRetracesPerPicture, out.recordEvery)) {
-        error = "--record-every takes a whole number from 1 to " +
-                std::to_string(MaxRetracesPerPicture) + ", not '" + text + "'";
-        return false;
-      }
-    } else {
-      bool known = false;
-      for (const ProgramFlag& flag : program.flags) {
-        if (option == std::string("--") + flag.name) {
-          out.programFlags.push_back(flag.name);
-          known = true;
-        }
-      }
-      if (!known) {
-        error = "unknown option '" + option + "'";
-        return false;
-      }
+ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char** argv,
+                              CommandLine& out, std::string& error) {
+  const std::vector<Option> options = OptionsOf(program);
+  std::vector<option> table;
+  for (size_t i = 0; i < options.size(); ++i) {
+    table.push_back({options[i].name, options[i].argument ? required_argument : no_argument,
+                     nullptr, static_cast<int>(256 + i)});
+  }
+  table.push_back({nullptr, 0, nullptr, 0});
+
+  // getopt_long's messages begin with argv[0]: the program's own name, whatever the path.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string name = program.name;
+  if (arguments.empty()) arguments.push_back(nullptr);
+  arguments[0] = name.data();
+  arguments.push_back(nullptr);
+  const int count = static_cast<int>(arguments.size() - 1);
+
+  std::vector<int> given(options.size(), 0);
+  optind = 0;  // a fresh scan, for programs and tests that parse more than once
+  opterr = 1;
+  for (;;) {
+    const int code = getopt_long(count, arguments.data(), "h", table.data(), nullptr);
+    if (code == -1) break;
+    if (code == '?') return ParseOutcome::Wrong;  // getopt_long has said what was wrong
+    const size_t index = code == 'h' ? options.size() - 2 : static_cast<size_t>(code - 256);
+    const Option& option = options[index];
+    if (given[index]++ > 0 && option.argument != nullptr && !option.repeatable) {
+      error = std::string("--") + option.name + " is given more than once";
+      return ParseOutcome::Wrong;
+    }
+    if (option.apply == nullptr) {
+      if (given[index] == 1) out.programFlags.push_back(option.name);
+      continue;
+    }
+    const std::string_view value = optarg != nullptr ? std::string_view(optarg) : "";
+    if (!option.apply(out, value, error)) {
+      error = std::string("--") + option.name + " " + error;
+      return ParseOutcome::Wrong;
     }
   }
-  return true;
+  if (optind < count) {
+    error = "takes no operand, not " + Quoted(arguments[static_cast<size_t>(optind)]) +
+            " (options begin with --)";
+    return ParseOutcome::Wrong;
+  }
+  if (out.help || out.version) return ParseOutcome::Ok;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (given[i] == 0 || options[i].useless == nullptr) continue;
+    if (const char* why = options[i].useless(out)) {
+      error = std::string("--") + options[i].name + " would do nothing: " + why;
+      return ParseOutcome::Wrong;
+    }
+  }
+  return ParseOutcome::Ok;
 }
 
 std::string HelpText(const ProgramDescription& program) {
   std::ostringstream out;
   out << "Usage: " << program.name << " [OPTION]...\n"
       << program.summary << "\n\n"
-      << "With no option the intro plays in a window on an emulated VGA PC at 70.086 Hz, as it\n"
-      << "did on DOS. The options choose the platform and what it records.\n\n"
-      << "Options:\n"
-      << "  --headless          no window: run on virtual time, as fast as the CPU allows\n"
-      << "  --press KEY@WHEN    press KEY at WHEN (held: it repeats after 500 ms)\n"
-      << "  --release KEY@WHEN  release KEY at WHEN\n"
-      << "  --tap KEY@WHEN      press KEY at WHEN and release it one retrace later\n"
-      << "                      WHEN is rN (as the N-th retrace begins, the first is r1) or Nms\n"
-      << "  --capture DIR       every retrace's picture as DIR/000001.png, ...; the picture at\n"
-      << "                      exit is the last file\n"
-      << "  --report FILE       write what the run left (exit code, retraces, text screen,\n"
-      << "                      DAC, keys waiting) as JSON to FILE\n"
-      << "  --record FILE       record what the monitor shows, chosen by FILE's extension:\n"
-      << "                      .gif an animated GIF (640x480); .mp4, .mkv (lossless) or\n"
-      << "                      .webm (lossless) a video at 70.086 frames per second (640x400\n"
-      << "                      shown at 4:3) made by the ffmpeg program; the screen left at\n"
-      << "                      exit is held for 3 seconds at the end\n"
-      << "  --record-every N    record only every N-th retrace's picture (a smaller file)\n"
-      << "  --screenshot rN     save the picture of the N-th retrace as a screenshot, as the\n"
-      << "                      window's PrintScreen key does (see below)\n"
-      << "  --fullscreen        start the window in full screen (Alt+Enter or F11 toggle it)\n"
-      << "  --scale N           make the window N times 320x240\n";
-  for (const ProgramFlag& flag : program.flags) {
-    std::string name = std::string("--") + flag.name;
-    name.resize(std::max<size_t>(name.size() + 1, 20), ' ');
-    out << "  " << name << flag.help << "\n";
+      << "With no option the intro plays in a window on an emulated VGA PC at 70.086 Hz,\n"
+      << "as it did on DOS. The options choose the platform and what it records.\n\n"
+      << "Options:\n";
+  for (const Option& option : OptionsOf(program)) PutOption(out, option);
+  out << "\n";
+  PutWrapped(out,
+             "WHEN is rN (as the N-th retrace begins, the first is r1) or Nms (milliseconds "
+             "of machine time from the start). Options may be abbreviated while they stay "
+             "unambiguous, and a value may follow an = sign (--scale=2).",
+             0, 0);
+  out << "\n";
+  if (!program.keys.empty()) {
+    out << "Keys of the program:\n";
+    for (const ProgramKey& key : program.keys) PutItem(out, key.name, key.what);
+    out << "\n";
   }
-  out << "  --help              show this help and exit\n"
-      << "  --version           show the version and exit\n\n"
-      << "Keys of the window (they never reach the program):\n"
+  out << "Keys of the window (they never reach the program):\n"
       << "  Alt+Enter, F11      full screen on and off\n"
       << "  PrintScreen, Ctrl+F5\n"
-      << "                      save the picture as NAME-0001.png, NAME-0002.png, ... in the\n"
-      << "                      current folder (graphics at 1600x1200, text at 720x400)\n"
-      << "  closing the window  ends the run\n\n"
+      << "                      save the picture as NAME-0001.png, NAME-0002.png, ... in\n"
+      << "                      the current folder (graphics at 1600x1200, text at\n"
+      << "                      720x400)\n"
+      << "  closing the window  ends the run\n"
+      << "When the program has ended, the window keeps its last screen until a key is\n"
+      << "pressed or the window is closed.\n\n"
       << "Keys for --press, --release and --tap:\n ";
   size_t column = 1;
-  for (const std::string& name : KeyNames()) {
-    if (column + name.size() + 1 > 78) {
+  for (const std::string& key : KeyNames()) {
+    if (column + key.size() + 1 > 78) {
       out << "\n ";
       column = 1;
     }
-    out << ' ' << name;
-    column += name.size() + 1;
+    out << ' ' << key;
+    column += key.size() + 1;
   }
-  out << "\n\nExit status: the program's own (0 when it ends normally; 203 when memory runs out),\n"
-      << "1 when the display, a capture folder, the recording or the report file cannot be\n"
-      << "used, 2 for a wrong option.\n";
+  out << "\n\n";
+  if (!program.examples.empty()) {
+    out << "Examples:\n";
+    for (const ProgramExample& example : program.examples)
+      out << "  " << example.command << "\n      " << example.what << "\n";
+    out << "\n";
+  }
+  out << "Exit status:\n"
+      << "  0     the program ended (or --stop ended it) and every output was written\n"
+      << "  1     the display, a capture folder, the recording or the report could not\n"
+      << "        be used\n"
+      << "  2     a wrong option or value, or outputs that would overwrite each other\n"
+      << "  203   the program ran out of memory\n"
+      << "  128+N a signal N ended the run (130 for Ctrl+C), every output written\n\n"
+      << "Report bugs to: developers@bbs-intros.invalid\n"
+      << "bbs-intros home page: <https://bbs-intros.invalid/>\n";
   return out.str();
+}
+
+std::string VersionText(const ProgramDescription& program) {
+  return std::string(program.name) + " (bbs-intros) " INTROS_VERSION "\n" +
+         "Copyright (C) 2026 The bbs-intros developers.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace pc

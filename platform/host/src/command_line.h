@@ -1,8 +1,14 @@
 // The options both programs take. With none, a program behaves exactly as it did on DOS; the
 // options only choose the platform and what it records.
+//
+// Parsing is glibc's getopt_long over one table of options (command_line.cpp): --opt=value,
+// unambiguous abbreviations, "--" and the usual messages come from it. An option is one row
+// of that table: its name, its value's name, its help text, what it sets, and when it would
+// do nothing (refused rather than silently ignored).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +25,25 @@ struct CommandLine {
   std::vector<ScriptedKey> keys;
   std::string captureDirectory;
   std::string reportFile;
+  bool reportToStandardOutput = false;  // --report -
   std::string recordFile;
   int recordEvery = 1;                    // record every N-th retrace's picture
   std::vector<uint64_t> screenshots;      // retraces whose pictures are saved as screenshots
+  std::optional<Moment> stop;             // --stop WHEN
   std::vector<std::string> programFlags;  // names of the program's own flags that were given
 };
 
-// Parses argv; false with `error` naming the wrong option or value.
-bool ParseCommandLine(const ProgramDescription& program, int argc, char** argv, CommandLine& out,
-                      std::string& error);
+enum class ParseOutcome {
+  Ok,
+  Wrong,  // a wrong option, operand or value; the message is in `error` or was already said
+};
+
+// Parses argv. On a wrong command line `error` holds the one-line message, or is empty when
+// getopt_long has written its own to standard error.
+ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char** argv,
+                              CommandLine& out, std::string& error);
 
 std::string HelpText(const ProgramDescription& program);
+std::string VersionText(const ProgramDescription& program);
 
 }  // namespace pc

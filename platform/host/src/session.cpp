@@ -15,10 +15,6 @@
 #include "record/recorder.h"
 #include "record/screenshot.h"
 
-#ifndef INTROS_VERSION
-#define INTROS_VERSION "0"
-#endif
-
 namespace pc {
 namespace {
 
@@ -43,8 +39,8 @@ void PrintTextScreen(const DisplayState& display) {
 int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   CommandLine options;
   std::string error;
-  if (!ParseCommandLine(program, argc, argv, options, error)) {
-    std::cerr << program.name << ": " << error << " (see " << program.name << " --help)\n";
+  if (ParseCommandLine(program, argc, argv, options, error) != ParseOutcome::Ok) {
+    if (!error.empty()) std::cerr << program.name << ": " << error << "\n";
     return 2;
   }
   if (options.help) {
@@ -52,7 +48,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << program.name << " " << INTROS_VERSION << "\n";
+    std::cout << VersionText(program);
     return 0;
   }
   for (const ProgramFlag& flag : program.flags) {
@@ -73,7 +69,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     }
   }
   std::ofstream report;
-  if (!options.reportFile.empty()) {
+  if (!options.reportFile.empty() && !options.reportToStandardOutput) {
     report.open(options.reportFile, std::ios::trunc);
     if (!report) {
       std::cerr << program.name << ": cannot write the report file " << options.reportFile << "\n";
@@ -83,6 +79,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
 
   MachineSetup setup;
   setup.command = program.name;
+  if (options.stop) setup.stopAt = TimeOf(*options.stop);
   CaptureSink capture(options.captureDirectory);
   ScreenshotSink screenshots(program.name, options.screenshots);
   RunResult result;
@@ -134,7 +131,11 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       exitCode = 1;
     }
   }
-  PrintTextScreen(result.finalDisplay);
+  if (options.reportToStandardOutput) {
+    std::cout << ReportJson(result) << std::flush;
+  } else {
+    PrintTextScreen(result.finalDisplay);
+  }
   return exitCode;
 }
 

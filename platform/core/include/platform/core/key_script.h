@@ -6,12 +6,31 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/keys.h"
 
 namespace pc {
+
+// A moment of machine time: the start of retrace `retrace` (from 1; when not 0) or `ms`
+// milliseconds after the start.
+struct Moment {
+  uint64_t retrace = 0;
+  uint64_t ms = 0;
+};
+
+constexpr Ticks TimeOf(const Moment& moment) {
+  return moment.retrace != 0 ? RetraceTime(moment.retrace) : moment.ms * TicksPerMs;
+}
+
+// A whole number of decimal digits only (no blank, no sign, not empty) from `least` to
+// `most`.
+bool ParseWholeNumber(std::string_view text, uint64_t least, uint64_t most, uint64_t& number);
+
+// Parses "r12" or "350ms" strictly: digits only, no blank or sign, r0 refused.
+bool ParseMoment(std::string_view text, Moment& out);
 
 // A key event of a script: press, release or tap (press, then release one retrace later) of
 // `key`, at the start of retrace `retrace` (when not 0) or at `ms` milliseconds.
@@ -22,7 +41,8 @@ struct ScriptedKey {
   uint64_t ms = 0;
 };
 
-// Parses "esc@r12" or "space@350ms" for the given action; false with `error` set otherwise.
+// Parses "esc@r12" or "space@350ms" for the given action; false with `error` set otherwise
+// (one line, the text quoted with its control bytes escaped).
 bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, ScriptedKey& out,
                       std::string& error);
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ namespace pc {
 // throws and catches nothing itself, so this unwinds straight back to the host.
 struct ProgramExit {
   int code = 0;
-  enum class Reason { Exited, Quit, RetraceLimit } reason = Reason::Exited;
+  // Exited: the program's own exit; Quit: the person watching ended it; RetraceLimit: a
+  // test's bound; Stopped: switched off at the moment asked for.
+  enum class Reason { Exited, Quit, RetraceLimit, Stopped } reason = Reason::Exited;
 };
 
 // A port read on the ISA bus takes about a microsecond of machine time.
@@ -49,6 +52,8 @@ struct MachineSetup {
   uint8_t promptAttribute = DefaultTextAttribute;  // the colours of the start screen
   int failAllocation = 0;    // the n-th AllocateBlock finds no memory (0: none fails)
   uint64_t maxRetraces = 0;  // end the run when this retrace falls due (0: no limit)
+  // Switch the machine off at this moment, after what falls due then (keys, a retrace).
+  std::optional<Ticks> stopAt;
   std::function<void(const MachineEvent&)> onEvent;  // called for every event, if set
 };
 

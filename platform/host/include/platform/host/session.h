@@ -14,11 +14,25 @@ struct ProgramFlag {
   bool* value = nullptr;  // set to true when the flag is given
 };
 
+// A key of the program's own and what it does there.
+struct ProgramKey {
+  const char* name = "";
+  const char* what = "";
+};
+
+// A command line shown in --help, and what it does; every one of them ends by itself.
+struct ProgramExample {
+  const char* command = "";
+  const char* what = "";
+};
+
 struct ProgramDescription {
   const char* name = "";     // "bounce"
   const char* summary = "";  // one line for --help
   ProgramEntry entry = nullptr;
   std::vector<ProgramFlag> flags;
+  std::vector<ProgramKey> keys;  // the program's own keys, for --help
+  std::vector<ProgramExample> examples;
 };
 
 // The main() of both programs: parses the command line, runs the program on the chosen
