@@ -1,8 +1,6 @@
 // The data that bounce ships with, compiled from the editable files in assets/ at build time.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/types.h"
 
 // The advertisement picture, a FrameBuffer in colours 0 and 15.

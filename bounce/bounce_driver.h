@@ -3,7 +3,7 @@
 // blanks the screen, fades it to black, prints the closing text in text mode and exits 0.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr uint16_t FrameCount = 1259;
 inline constexpr uint16_t TimeoutFramesLeft = 65;

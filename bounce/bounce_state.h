@@ -3,8 +3,6 @@
 // object so that every run can start from the same initial state.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/services.h"
 #include "platform/types.h"
 

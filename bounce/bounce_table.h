@@ -2,7 +2,7 @@
 // bounce from row 5 down to the floor at row 135, 64 entries a bounce.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr uint16_t BounceTableSize = 1280;
 inline constexpr uint8_t BounceFloorRow = 135;

@@ -3,7 +3,7 @@
 // pixels and, for a run of odd length, one byte store, at fixed offsets from the origin.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 using LogoStores = void (*)(uint8_t* origin);
 

@@ -3,7 +3,7 @@
 // below and one column right of its origin; colour 0 is transparent and never written.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr int LogoWidth = 67;
 inline constexpr int LogoHeight = 56;

@@ -4,7 +4,7 @@
 // is reached through a type that may alias them and asks for no alignment.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 typedef uint16_t UnalignedWord __attribute__((may_alias, aligned(1)));
 

@@ -5,7 +5,7 @@
 // every 16 frames, one glyph width (32 pixels) behind the one before it.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr int DotSlotCount = 321;  // slots 0..320
 inline constexpr int FramesPerChar = 16;

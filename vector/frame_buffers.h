@@ -2,7 +2,7 @@
 // animation band's copy and clear, and the pixel and line primitives.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr int16_t BandFirstRow = 30;
 inline constexpr int16_t BandRowCount = 140;

@@ -4,8 +4,6 @@
 // from what they read back from the DAC.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/types.h"
 
 // Every whole fade writes the DAC this many times: 63 steps reach any 6-bit target, the 64th

@@ -3,7 +3,7 @@
 // generator, which starts from a fixed seed, so the field is the same in every run.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr int StarTableSize = 101;  // stars 0..100 all take values
 inline constexpr int ShownStars = 75;      // stars 1..75 are moved and drawn

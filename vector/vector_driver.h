@@ -2,8 +2,6 @@
 // page. It owns the frame counter and the logo's three angles.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/types.h"
 
 inline constexpr uint8_t EscapeScanCode = 1;

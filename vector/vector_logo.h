@@ -7,7 +7,7 @@
 // with a half going to the even neighbour.
 #pragma once
 
-#include <cstdint>
+#include "platform/types.h"
 
 inline constexpr int LogoPointCount = 59;      // points 1..59 are used
 inline constexpr int LogoPointCapacity = 100;  // room for points 1..100

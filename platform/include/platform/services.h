@@ -1,14 +1,12 @@
 // The PC as the two intros see it: the VGA, the keyboard, DOS, the ROM BIOS and vector's run
 // time, as a set of plain operations. This header is all that program code includes of the
-// platform; it is freestanding (no exceptions, no allocation, no standard library beyond
-// <cstdint>), so the same program sources build for any machine that implements it.
+// platform; it is freestanding (no exceptions, no allocation, no standard header), so the
+// same program sources build for any machine that implements it.
 //
 // On the hosted build every operation acts on the emulated machine that is running the
 // program; time passes only inside WaitVerticalRetrace, DelayMs and (a little) on each port
 // read, and key bytes arrive only inside those calls, one interrupt at a time.
 #pragma once
-
-#include <cstdint>
 
 #include "platform/types.h"
 

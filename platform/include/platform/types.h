@@ -1,8 +1,20 @@
-// The two data layouts that both programs share with the machine: a mode-0x13 picture and
-// the VGA DAC's palette. Freestanding: no header beyond <cstdint>.
+// The integer types of program code and the two data layouts that both programs share with
+// the machine: a mode-0x13 picture and the VGA DAC's palette. Freestanding: no header at all.
 #pragma once
 
-#include <cstdint>
+// The fixed-width integers, from the compiler's own description of the target. They name the
+// very types that <cstdint> names (a typedef may be repeated only with the same type), so
+// host code can see both.
+typedef __INT8_TYPE__ int8_t;
+typedef __INT16_TYPE__ int16_t;
+typedef __INT32_TYPE__ int32_t;
+typedef __INT64_TYPE__ int64_t;
+typedef __UINT8_TYPE__ uint8_t;
+typedef __UINT16_TYPE__ uint16_t;
+typedef __UINT32_TYPE__ uint32_t;
+typedef __UINT64_TYPE__ uint64_t;
+typedef __INTPTR_TYPE__ intptr_t;
+typedef __UINTPTR_TYPE__ uintptr_t;
 
 inline constexpr int ScreenWidth = 320;
 inline constexpr int ScreenHeight = 200;
