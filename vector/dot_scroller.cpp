@@ -1,9 +1,9 @@
 #include "dot_scroller.h"
 
-#include <cmath>
-
 #include "frame_buffers.h"
 #include "platform/services.h"
+#include "round_half_even.h"
+#include "trig_values.h"
 #include "vector_driver.h"
 
 DotScrollerState dotScroller;
@@ -11,8 +11,6 @@ DotScrollerState dotScroller;
 namespace {
 
 constexpr int16_t LastSlot = DotSlotCount - 1;
-// Not pi/180: one period of the wave is about 360.07 columns.
-constexpr double WaveStep = 0.01745;
 constexpr int16_t DotEntryColumn = 320;
 
 }  // namespace
@@ -30,10 +28,10 @@ void SetupScroller() {
 
   for (int i = 0; i < DotSlotCount; ++i) dotScroller.dotX[i] = -1;
 
-  // No entry lies near a half, and nearbyint rounds a half to even as everywhere else.
+  // waveSinValues[i] is sin(i * WaveStep). No entry lies near a half, and a half would go
+  // to even as everywhere else.
   for (int i = 0; i < WaveTableSize; ++i)
-    dotScroller.waveTable[i] =
-        static_cast<int16_t>(std::nearbyint(85 + 20 * std::sin(i * WaveStep)));
+    dotScroller.waveTable[i] = static_cast<int16_t>(RoundHalfEven(85 + 20 * waveSinValues[i]));
 }
 
 uint8_t NextScrollChar(int16_t& cursor) {

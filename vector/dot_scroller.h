@@ -11,6 +11,8 @@ inline constexpr int DotSlotCount = 321;  // slots 0..320
 inline constexpr int FramesPerChar = 16;
 inline constexpr int ScrollStringCount = 5;
 inline constexpr int WaveTableSize = 361;
+// Not pi/180: one period of the wave is about 360.07 columns.
+inline constexpr double WaveStep = 0.01745;
 
 // The text vector shows, compiled from assets/scroll_text.txt: the five strings one after
 // another and their lengths (each string reads on from the one before it).

@@ -1,8 +1,8 @@
 #include "vector_logo.h"
 
-#include <cmath>
-
 #include "frame_buffers.h"
+#include "round_half_even.h"
+#include "trig_values.h"
 #include "vector_driver.h"
 
 VectorLogoState vectorLogo;
@@ -13,7 +13,7 @@ extern const unsigned short logoOutline[2 * LogoPointCount];
 namespace {
 
 int16_t Round(double value) {
-  return static_cast<int16_t>(std::nearbyint(value));
+  return static_cast<int16_t>(RoundHalfEven(value));
 }
 
 }  // namespace
@@ -47,9 +47,10 @@ void SetupLogo() {
   angleB = 0;
   angleC = 0;
 
+  // sin and cos of i * LogoPi / 180.
   for (int i = 0; i < TrigTableSize; ++i) {
-    vectorLogo.sinTable[i] = std::sin(i * LogoPi / 180);
-    vectorLogo.cosTable[i] = std::cos(i * LogoPi / 180);
+    vectorLogo.sinTable[i] = logoSinValues[i];
+    vectorLogo.cosTable[i] = logoCosValues[i];
   }
 }
 
