@@ -4,6 +4,7 @@
 #include "words.h"
 
 BounceState bounce;
+FrameBuffer backBuffer;
 
 void LoadInitialState() {
   bounce.logoAIndex = LogoAStartIndex;
@@ -13,5 +14,5 @@ void LoadInitialState() {
   bounce.fadeStepCount = 0;
   uint8_t* const paletteBytes = bounce.palette.bytes();
   for (int i = 0; i < PaletteBytes; ++i) paletteBytes[i] = programPalette[i];
-  FillWords(bounce.backBuffer.pixels, FrameBufferBytes / 2, 0);
+  FillWords(backBuffer.pixels, FrameBufferBytes / 2, 0);
 }

@@ -1,6 +1,8 @@
 // The program-lifetime data of bounce that changes while it runs: the driver's counters and
-// flag, the palette it fades and the back buffer that frames are composed in. It is one
-// object so that every run can start from the same initial state.
+// flag and the palette it fades, in one object so that every run can start from the same
+// initial state, and the back buffer that frames are composed in. The back buffer is a
+// global of its own, all zero at load: its 64,000 bytes take no room in the executable's
+// initialised data, where the counters' start values must be.
 #pragma once
 
 #include "platform/services.h"
@@ -19,10 +21,10 @@ struct BounceState {
   volatile uint8_t fadeRequested = 0;
   uint8_t fadeStepCount = 0;
   Palette palette{};
-  FrameBuffer backBuffer{};
 };
 
 extern BounceState bounce;
+extern FrameBuffer backBuffer;
 
 // Puts every field back to its initial value: the counters and flag as above, the program's
 // palette as shipped, the back buffer all colour 0.

@@ -6,10 +6,10 @@
 #include "words.h"
 
 void CopyPicture() {
-  CopyWords(picture, bounce.backBuffer.pixels, FrameBufferBytes / 2);
+  CopyWords(picture, backBuffer.pixels, FrameBufferBytes / 2);
 }
 
 void PresentBackBuffer() {
   WaitVerticalRetrace();
-  CopyWords(bounce.backBuffer.pixels, VideoMemory(), FrameBufferBytes / 2);
+  CopyWords(backBuffer.pixels, VideoMemory(), FrameBufferBytes / 2);
 }

@@ -10,7 +10,7 @@ namespace {
 // The logos' rows lie in 5..135, so the image always falls inside the buffer.
 void DrawLogo(LogoStores storeImage, uint16_t originColumn, uint16_t index) {
   const uint16_t row = bounceTable[index];
-  storeImage(bounce.backBuffer.pixels + row * ScreenWidth + originColumn);
+  storeImage(backBuffer.pixels + row * ScreenWidth + originColumn);
 }
 
 }  // namespace

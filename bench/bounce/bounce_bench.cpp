@@ -33,7 +33,7 @@ void FrameComposition(benchmark::State& state) {
     DrawLogoA();
     DrawLogoB();
     // PresentBackBuffer's copy, after its wait.
-    CopyWords(bounce.backBuffer.pixels, VideoMemory(), FrameBufferBytes / 2);
+    CopyWords(backBuffer.pixels, VideoMemory(), FrameBufferBytes / 2);
     benchmark::ClobberMemory();
     // Both logos move on, over the rows of the longest run.
     bounce.logoBIndex = static_cast<uint16_t>((bounce.logoBIndex + 1) % 1259);
@@ -47,8 +47,8 @@ void TwoPlainCopies(benchmark::State& state) {
   VideoMachine video;
   LoadInitialState();
   for (auto _ : state) {
-    std::memcpy(bounce.backBuffer.pixels, picture, FrameBufferBytes);
-    std::memcpy(VideoMemory(), bounce.backBuffer.pixels, FrameBufferBytes);
+    std::memcpy(backBuffer.pixels, picture, FrameBufferBytes);
+    std::memcpy(VideoMemory(), backBuffer.pixels, FrameBufferBytes);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * FrameBufferBytes);

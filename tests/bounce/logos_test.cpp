@@ -29,11 +29,10 @@ std::array<int, FrameBufferBytes> Written(const Logo& logo) {
   std::array<int, FrameBufferBytes> written;
   written.fill(-1);
   for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}}) {
-    std::memset(bounce.backBuffer.pixels, fill, FrameBufferBytes);
+    std::memset(backBuffer.pixels, fill, FrameBufferBytes);
     logo.draw();
     for (int i = 0; i < FrameBufferBytes; ++i) {
-      if (bounce.backBuffer.pixels[i] != fill)
-        written[static_cast<size_t>(i)] = bounce.backBuffer.pixels[i];
+      if (backBuffer.pixels[i] != fill) written[static_cast<size_t>(i)] = backBuffer.pixels[i];
     }
   }
   return written;
