@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,9 @@ void AllocateTwice() {
   ExitToDos(0);
 }
 
+// The place names the call that failed: each of the two calls has its own.
 TEST(RunTime, AFailedAllocationEndsTheRunWithRuntimeError203) {
+  std::vector<std::string> places;
   for (const int failing : {0, 1, 2}) {
     pc::HeadlessRun run;
     run.setup.failAllocation = failing;
@@ -189,10 +192,15 @@ TEST(RunTime, AFailedAllocationEndsTheRunWithRuntimeError203) {
       EXPECT_EQ(errors, "");
     } else {
       EXPECT_EQ(result.exitCode, 203) << "allocation " << failing;
-      EXPECT_EQ(errors.rfind("Runtime error 203 at ", 0), 0u) << errors;
+      EXPECT_TRUE(std::regex_match(errors, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}"
+                                                      "\\.\n")))
+          << errors;
+      places.push_back(errors);
       EXPECT_EQ(result.finalDisplay.mode, VideoModeGraphics);  // the display is not restored
     }
   }
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_NE(places[0], places[1]);
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // The operations of platform/services.h, each acting on the current machine.
-#include <dlfcn.h>
-
 #include "platform/core/machine.h"
 
 using pc::CurrentMachine;
@@ -55,12 +53,19 @@ void WriteConsoleLine(const char* text, bool lineEnd) {
 }
 
 // The place of a failed allocation is the caller's address within its executable, as a
-// segment and offset would name it on DOS.
+// segment and offset would name it on DOS: on ELF the return address less the address of the
+// executable's own ELF header, where its image starts (the platform is linked into the
+// executable). WebAssembly code has no address to return to: there the place is 0000:0000.
+#if defined(__ELF__) && !defined(__wasm__)
+extern "C" const char __ehdr_start[];  // defined by the linker
+#define INTROS_PLACE_OF_CALLER
+#endif
+
 uint8_t* AllocateBlock(uint16_t size) {
-  void* caller = __builtin_return_address(0);
-  uintptr_t place = reinterpret_cast<uintptr_t>(caller);
-  Dl_info info{};
-  if (dladdr(caller, &info) != 0 && info.dli_fbase != nullptr)
-    place -= reinterpret_cast<uintptr_t>(info.dli_fbase);
+  uintptr_t place = 0;
+#ifdef INTROS_PLACE_OF_CALLER
+  place = reinterpret_cast<uintptr_t>(__builtin_return_address(0)) -
+          reinterpret_cast<uintptr_t>(__ehdr_start);
+#endif
   return CurrentMachine().AllocateBlock(size, place);
 }

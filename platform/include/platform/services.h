@@ -84,7 +84,8 @@ void StartRunTime();
 void DelayMs(uint16_t ms);
 
 // A block of `size` bytes, kept until the program ends. When none can be had the program
-// stops with "Runtime error 203 at <place>" and exit code 203.
+// stops with "Runtime error 203 at SSSS:OOOO." and exit code 203, where SSSS:OOOO is the
+// place of the call in the program (0000:0000 where the machine cannot tell).
 uint8_t* AllocateBlock(uint16_t size);
 
 // The run time's 32-bit linear congruential generator: randSeed = randSeed * 134775813 + 1
