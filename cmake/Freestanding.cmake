@@ -3,6 +3,8 @@
 # freestanding target sees it: no exceptions, no RTTI and no header but those under the given
 # folders, so that program code that reaches for the standard library (<cmath>, <cstdint>,
 # ...) fails the build. The objects are never linked.
+set(FREESTANDING_FLAGS -ffreestanding -fno-exceptions -fno-rtti -nostdinc -nostdinc++)
+
 function(freestanding_check name)
   cmake_parse_arguments(CHECK "" "FROM" "INCLUDES" ${ARGN})
   get_target_property(sources ${CHECK_FROM} SOURCES)
@@ -16,6 +18,5 @@ function(freestanding_check name)
   # The generated sources are made by the program library's rules.
   add_dependencies(${name} ${CHECK_FROM})
   target_include_directories(${name} PRIVATE ${CHECK_INCLUDES})
-  target_compile_options(${name} PRIVATE -ffreestanding -fno-exceptions -fno-rtti -nostdinc
-                                         -nostdinc++)
+  target_compile_options(${name} PRIVATE ${FREESTANDING_FLAGS})
 endfunction()
