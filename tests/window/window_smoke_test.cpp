@@ -32,6 +32,12 @@
 namespace pc {
 namespace {
 
+pc::WindowOptions Titled(const char* title) {
+  pc::WindowOptions options;
+  options.title = title;
+  return options;
+}
+
 using namespace std::chrono_literals;
 
 // Sets an environment variable (or removes it) for the life of the object.
@@ -231,7 +237,7 @@ TEST(WindowSmoke, NoDisplayIsOneClearLineAndExitCode1) {
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   bool ran = false;
   testing::internal::CaptureStderr();
-  const int code = RunInWindow({"smoke", false, 0}, [&ran](Backend&, DisplaySink&) {
+  const int code = RunInWindow(Titled("smoke"), [&ran](Backend&, DisplaySink&) {
     ran = true;
     return 0;
   });
@@ -296,7 +302,7 @@ TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
     if (!Look(x, window)) failure = "the window went before a key was pressed";
     Dismiss(x, window, focus, over);
   });
-  const int code = RunInWindow({"smoke window", false, 0}, std::ref(program));
+  const int code = RunInWindow(Titled("smoke window"), std::ref(program));
   over = true;
   observer.join();
 
@@ -358,7 +364,7 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
     Dismiss(x, window, focus, over);
   });
   testing::internal::CaptureStderr();
-  const int code = RunInWindow({"keys", false, 0}, std::ref(program));
+  const int code = RunInWindow(Titled("keys"), std::ref(program));
   over = true;
   const std::string error = testing::internal::GetCapturedStderr();
   observer.join();
@@ -389,7 +395,7 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
     closedAt = std::chrono::steady_clock::now();
     AskToClose(x, window);
   });
-  const int code = RunInWindow({"closing", false, 0}, [&](Backend& backend, DisplaySink& sink) {
+  const int code = RunInWindow(Titled("closing"), [&](Backend& backend, DisplaySink& sink) {
     DisplayState display;
     for (uint64_t n = 1; n <= 1402; ++n) {
       backend.WaitUntil(RetraceTime(n));

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 namespace pc {
+namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
+std::string Escaped(std::string_view text, bool quoted) {
+  std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
@@ -22,10 +23,10 @@ std::string Quoted(std::string_view text) {
         out += "\\e";
         break;
       case '\'':
-        out += "\\'";
+        out += quoted ? "\\'" : "'";
         break;
       case '\\':
-        out += "\\\\";
+        out += quoted ? "\\\\" : "\\";
         break;
       default:
         if (byte < 0x20 || byte == 0x7f) {
@@ -37,7 +38,17 @@ std::string Quoted(std::string_view text) {
         }
     }
   }
-  return out + "'";
+  return out;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+  return "'" + Escaped(text, true) + "'";
+}
+
+std::string WithoutControls(std::string_view text) {
+  return Escaped(text, false);
 }
 
 }  // namespace pc

@@ -32,6 +32,10 @@ const char* EndOf(ProgramExit::Reason reason) {
       return "retrace limit";
     case ProgramExit::Reason::Stopped:
       return "stopped";
+    case ProgramExit::Reason::Signal:
+      return "signal";
+    case ProgramExit::Reason::OutputFailed:
+      return "output failed";
   }
   return "exit";
 }
@@ -45,7 +49,13 @@ std::string ReportJson(const RunResult& result) {
   std::snprintf(virtualMs, sizeof virtualMs, "%.3f",
                 static_cast<double>(result.ticks) / TicksPerMs);
   out << "{\n  \"exit_code\": " << result.exitCode << ",\n  \"end\": \"" << EndOf(result.reason)
-      << "\",\n  \"retraces\": " << result.retraces << ",\n  \"virtual_ms\": " << virtualMs
+      << "\",\n";
+  if (!result.signalName.empty()) {
+    out << "  \"signal\": ";
+    JsonString(out, result.signalName);
+    out << ",\n";
+  }
+  out << "  \"retraces\": " << result.retraces << ",\n  \"virtual_ms\": " << virtualMs
       << ",\n  \"mode\": " << static_cast<int>(display.mode) << ",\n  \"keys_waiting\": [";
   for (size_t i = 0; i < result.keysWaiting.size(); ++i)
     out << (i ? ", " : "") << static_cast<int>(result.keysWaiting[i]);

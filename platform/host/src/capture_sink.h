@@ -1,5 +1,6 @@
 // --capture DIR: every retrace's picture as DIR/000001.png, 000002.png, ..., and the picture
-// left at exit as the last file.
+// left at exit as the last file. Each file is written under a temporary name and takes its
+// own only when whole, so that the last picture of a run cut short is whole too.
 #pragma once
 
 #include <string>
@@ -11,9 +12,6 @@ namespace pc {
 class CaptureSink : public DisplaySink {
  public:
   explicit CaptureSink(std::string directory) : directory_(std::move(directory)) {}
-
-  // Makes the folder if need be and proves that a file can be written in it.
-  static bool Prepare(const std::string& directory, std::string& error);
 
   void Retrace(const DisplayState& display, uint64_t retrace) override;
   void Finish(const DisplayState& display, uint64_t retrace) override;

@@ -1,27 +1,97 @@
 #include "png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
 
-#include <vector>
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+
+#include "pending_file.h"
+#include "platform/core/quoted.h"
 
 namespace pc {
+namespace {
 
-bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string& error) {
-  std::vector<png_byte> colourMap(PaletteBytes);
-  for (int i = 0; i < PaletteBytes; ++i)
-    colourMap[static_cast<size_t>(i)] = WidenDacValue(picture.palette.bytes()[i]);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = PaletteEntries;
-  if (png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0,
-                              colourMap.data()) == 0) {
-    error = path + ": " + image.message;
+struct PngErrors {
+  std::string message;
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png));
+  if (errors->message.empty()) errors->message = message != nullptr ? message : "libpng failed";
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<PixelShape> shape,
+                     std::string& error) {
+  PngErrors errors;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory";
     return false;
   }
+  // The stream's own error (a full disk, say) says more than libpng's "Write Error".
+  errno = 0;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = std::ferror(file) && errno != 0 ? std::strerror(errno) : errors.message;
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color entries[PaletteEntries];
+  for (int i = 0; i < PaletteEntries; ++i) {
+    const Colour c = picture.palette[static_cast<uint8_t>(i)];
+    entries[i] = {WidenDacValue(c.red), WidenDacValue(c.green), WidenDacValue(c.blue)};
+  }
+  png_set_PLTE(png, info, entries, PaletteEntries);
+  if (shape) png_set_pHYs(png, info, shape->perUnitX, shape->perUnitY, PNG_RESOLUTION_UNKNOWN);
+  png_write_info(png, info);
+  for (int y = 0; y < picture.height; ++y) {
+    png_write_row(png, picture.pixels.data() + static_cast<size_t>(y * picture.width));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool WritePendingPng(PendingFile& pending, const IndexedPicture& picture,
+                     std::optional<PixelShape> shape, std::string& why) {
+  const int fd = pending.ReleaseFd();
+  FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  bool written = WriteIndexedPng(file, picture, shape, why);
+  if (std::fclose(file) != 0 && written) {
+    why = std::strerror(errno);
+    written = false;
+  }
+  return written;
+}
+
+bool WriteIndexedPngFile(const std::string& path, const IndexedPicture& picture,
+                         std::string& error) {
+  PendingFile pending;
+  if (!pending.Create(path, error)) return false;
+  std::string why;
+  if (!WritePendingPng(pending, picture, std::nullopt, why)) {
+    error = "cannot write " + Quoted(path) + ": " + why;
+    return false;  // the pending file removes its temporary
+  }
+  return pending.Commit(error);
 }
 
 }  // namespace pc

@@ -1,7 +1,11 @@
 // Indexed pictures to PNG files, the DAC's 6-bit values widened to 8 bits as
-// (v << 2) | (v >> 4) so that 63 becomes 255.
+// (v << 2) | (v >> 4) so that 63 becomes 255. libpng reports its errors to us, never on
+// standard error: a failure is one message of ours.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/core/display.h"
@@ -12,6 +16,27 @@ inline uint8_t WidenDacValue(uint8_t v) {
   return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
-bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string& error);
+// The shape of a pixel, as the pHYs chunk stores it: pixels per unit across and down.
+struct PixelShape {
+  uint32_t perUnitX = 1;
+  uint32_t perUnitY = 1;
+};
+
+// Writes the picture as an 8-bit palette PNG to `file`; false with libpng's reason in
+// `error`. A pHYs chunk is written when a shape is given.
+bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<PixelShape> shape,
+                     std::string& error);
+
+class PendingFile;
+
+// Writes the picture into the pending file's temporary and closes it; false with the reason
+// in `why`.
+bool WritePendingPng(PendingFile& pending, const IndexedPicture& picture,
+                     std::optional<PixelShape> shape, std::string& why);
+
+// Writes `path` whole or not at all (under a temporary name until complete); false with
+// `error` set ("cannot write 'PATH': ...").
+bool WriteIndexedPngFile(const std::string& path, const IndexedPicture& picture,
+                         std::string& error);
 
 }  // namespace pc

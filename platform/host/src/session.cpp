@@ -2,18 +2,23 @@
 // recording, the report and the closing text on standard output.
 #include "platform/host/session.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "capture_sink.h"
 #include "command_line.h"
+#include "output_checks.h"
+#include "pending_file.h"
 #include "platform/core/headless_backend.h"
 #include "platform/core/report.h"
 #include "platform/host/window.h"
 #include "record/recorder.h"
 #include "record/screenshot.h"
+#include "run_signals.h"
 
 namespace pc {
 namespace {
@@ -33,6 +38,158 @@ void PrintTextScreen(const DisplayState& display) {
   }
   std::cout.flush();
 }
+
+// Machine time after which a headless run that nothing will end says how to end it.
+constexpr Ticks LongRunTicks = 10 * 60 * 1000 * TicksPerMs;
+
+// The backend a run goes through: it ends the run when a signal asks for that or an output
+// has failed, and tells a headless run that could go on for ever how to end it.
+class RunControl : public Backend {
+ public:
+  RunControl(Backend& inner, std::function<bool()> outputFailed) noexcept
+      : inner_(inner), outputFailed_(std::move(outputFailed)) {}
+
+  // Headless, without --stop: after this moment nothing is left in the key script.
+  void HintAfter(const std::string& name, Ticks lastKey) {
+    name_ = name;
+    hintAt_ = std::max(LongRunTicks, lastKey);
+  }
+
+  void WaitUntil(Ticks ticks) override {
+    inner_.WaitUntil(ticks);
+    if (hintAt_ && ticks >= *hintAt_) {
+      hintAt_.reset();
+      std::cerr << name_
+                << ": still running after 10 minutes of machine time with no key left in the "
+                   "script; --stop WHEN ends a run\n";
+    }
+  }
+  bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) override {
+    return inner_.NextKeyByte(upTo, byte, at);
+  }
+  bool QuitRequested() override {
+    return inner_.QuitRequested() || RequestedSignal() != 0 || outputFailed_();
+  }
+
+ private:
+  Backend& inner_;
+  std::function<bool()> outputFailed_;
+  std::string name_;
+  std::optional<Ticks> hintAt_;
+};
+
+Ticks LastKeyTime(const std::vector<ScriptedKey>& keys) {
+  Ticks last = 0;
+  for (const ScriptedKey& key : keys)
+    last = std::max(last, TimeOf(Moment{key.retrace, key.ms}) + TicksPerRetrace);
+  return last;
+}
+
+// One run from the command line: its outputs, checked and made before the machine starts
+// and finished after it stops, and the report.
+class Session {
+ public:
+  Session(const ProgramDescription& program, const CommandLine& options)
+      : program_(program),
+        options_(options),
+        capture_(options.captureDirectory),
+        screenshots_(program.name, options.screenshots) {}
+
+  // Checks every output, then makes them; the exit code when that fails, else 0.
+  int Prepare() {
+    if (const auto problem = CheckOutputs(OutputsOf(options_))) {
+      Say(problem->message);
+      return problem->exitCode;
+    }
+    std::string error;
+    if (!options_.captureDirectory.empty() && !folders_.Make(options_.captureDirectory, error)) {
+      Say(error);
+      return 1;
+    }
+    if (!options_.recordFile.empty()) {
+      recorder_ = OpenRecorder({options_.recordFile, options_.recordEvery}, error);
+      if (!recorder_) {
+        Say(error);
+        folders_.RemoveIfEmpty();
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+  // A run whose window never opened: what Prepare made goes again.
+  void Abandon() {
+    recorder_.reset();
+    folders_.RemoveIfEmpty();
+  }
+
+  // Runs the program on `backend` to its end and finishes every output; the exit code.
+  int Run(Backend& backend, DisplaySink* window) {
+    MachineSetup setup;
+    setup.command = program_.name;
+    if (options_.stop) setup.stopAt = TimeOf(*options_.stop);
+    RunControl control(backend, [this] { return OutputFailed(); });
+    if (options_.headless && !options_.stop)
+      control.HintAfter(program_.name, LastKeyTime(options_.keys));
+    Machine machine(control, setup);
+    if (window != nullptr) machine.AddDisplaySink(*window);
+    if (!options_.captureDirectory.empty()) machine.AddDisplaySink(capture_);
+    if (recorder_) machine.AddDisplaySink(*recorder_);
+    if (!options_.screenshots.empty()) machine.AddDisplaySink(screenshots_);
+    result_ = RunOnMachine(machine, program_.entry);
+    return Conclude();
+  }
+
+  const RunResult& result() const { return result_; }
+
+ private:
+  void Say(const std::string& message) const {
+    std::cerr << program_.name << ": " << message << "\n";
+  }
+
+  bool OutputFailed() const {
+    return (recorder_ && recorder_->failed()) || capture_.failed() || screenshots_.failed();
+  }
+
+  // Finishes the outputs; the exit code, which the report holds too.
+  int Conclude() {
+    int exitCode = result_.exitCode;
+    const int signal = RequestedSignal();
+    if (signal != 0) {
+      result_.reason = ProgramExit::Reason::Signal;
+      result_.signalName = SignalName(signal);
+      exitCode = 128 + signal;
+    } else if (result_.reason == ProgramExit::Reason::Quit && OutputFailed()) {
+      result_.reason = ProgramExit::Reason::OutputFailed;
+    }
+    // A signal's exit code stands; any failed output makes it 1 otherwise.
+    auto failed = [&](const std::string& message) {
+      Say(message);
+      if (signal == 0) exitCode = 1;
+    };
+    std::string error;
+    if (recorder_ && !recorder_->Close(error)) failed(error);
+    if (screenshots_.failed()) failed(screenshots_.error());
+    if (capture_.failed()) failed(capture_.error());
+    result_.exitCode = exitCode;
+    if (!options_.reportFile.empty() && !options_.reportToStandardOutput) {
+      PendingFile report;
+      if (!report.Create(options_.reportFile, error) ||
+          !report.WriteAll(ReportJson(result_), error) || !report.Commit(error)) {
+        failed(error);
+      }
+    }
+    return exitCode;
+  }
+
+  const ProgramDescription& program_;
+  const CommandLine& options_;
+  MadeFolders folders_;
+  std::unique_ptr<Recorder> recorder_;
+  CaptureSink capture_;
+  ScreenshotSink screenshots_;
+  RunResult result_;
+};
 
 }  // namespace
 
@@ -56,85 +213,36 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       if (given == flag.name && flag.value != nullptr) *flag.value = true;
     }
   }
-  if (!options.captureDirectory.empty() && !CaptureSink::Prepare(options.captureDirectory, error)) {
-    std::cerr << program.name << ": " << error << "\n";
-    return 1;
-  }
-  std::unique_ptr<Recorder> recorder;
-  if (!options.recordFile.empty()) {
-    recorder = OpenRecorder({options.recordFile, options.recordEvery}, error);
-    if (!recorder) {
-      std::cerr << program.name << ": " << error << "\n";
-      return 1;
-    }
-  }
-  std::ofstream report;
-  if (!options.reportFile.empty() && !options.reportToStandardOutput) {
-    report.open(options.reportFile, std::ios::trunc);
-    if (!report) {
-      std::cerr << program.name << ": cannot write the report file " << options.reportFile << "\n";
-      return 1;
-    }
-  }
 
-  MachineSetup setup;
-  setup.command = program.name;
-  if (options.stop) setup.stopAt = TimeOf(*options.stop);
-  CaptureSink capture(options.captureDirectory);
-  ScreenshotSink screenshots(program.name, options.screenshots);
-  RunResult result;
-  auto run = [&](Backend& backend, DisplaySink* window) {
-    Machine machine(backend, setup);
-    if (window != nullptr) machine.AddDisplaySink(*window);
-    if (!options.captureDirectory.empty()) machine.AddDisplaySink(capture);
-    if (recorder) machine.AddDisplaySink(*recorder);
-    if (!options.screenshots.empty()) machine.AddDisplaySink(screenshots);
-    result = RunOnMachine(machine, program.entry);
-    return result.exitCode;
-  };
+  InstallRunSignals();
+  Session session(program, options);
+  if (const int failed = session.Prepare(); failed != 0) return failed;
 
   int exitCode = 0;
   if (options.headless) {
     HeadlessBackend backend(options.keys);
-    exitCode = run(backend, nullptr);
+    exitCode = session.Run(backend, nullptr);
   } else {
     WindowOptions window;
     window.title = program.name;
     window.fullscreen = options.fullscreen;
     window.scale = options.scale;
+    window.endRequested = [] { return RequestedSignal() != 0; };
     bool ran = false;
     exitCode = RunInWindow(window, [&](Backend& backend, DisplaySink& sink) {
       ran = true;
       ScriptedBackend scripted(backend, options.keys);
-      return run(scripted, &sink);
+      return session.Run(scripted, &sink);
     });
-    if (!ran) return exitCode;  // no window could be opened; it said why
-  }
-
-  if (recorder && !recorder->Close(error)) {
-    std::cerr << program.name << ": " << error << "\n";
-    exitCode = 1;
-  }
-  if (screenshots.failed()) {
-    std::cerr << program.name << ": " << screenshots.error() << "\n";
-    exitCode = 1;
-  }
-  if (capture.failed()) {
-    std::cerr << program.name << ": " << capture.error() << "\n";
-    exitCode = 1;
-  }
-  if (report.is_open()) {
-    report << ReportJson(result);
-    report.close();
-    if (!report) {
-      std::cerr << program.name << ": cannot write the report file " << options.reportFile << "\n";
-      exitCode = 1;
+    if (!ran) {  // no window could be opened; it said why
+      session.Abandon();
+      return exitCode;
     }
   }
   if (options.reportToStandardOutput) {
-    std::cout << ReportJson(result) << std::flush;
+    std::cout << ReportJson(session.result()) << std::flush;
   } else {
-    PrintTextScreen(result.finalDisplay);
+    PrintTextScreen(session.result().finalDisplay);
   }
   return exitCode;
 }

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/quoted.h"
 #include "record/picture_scaling.h"
 
 namespace pc {
@@ -24,6 +26,13 @@ struct Rect {
   int width = 0;
   int height = 0;
 };
+
+// giflib's reason; for a failed write (a full disk) the system's, which says more.
+std::string ErrorText(int code) {
+  if (code == E_GIF_ERR_WRITE_FAILED && errno != 0) return std::strerror(errno);
+  const char* why = GifErrorString(code);
+  return why != nullptr ? why : "giflib failed";
+}
 
 bool SameColours(const Palette& a, const Palette& b) {
   return std::memcmp(a.bytes(), b.bytes(), PaletteBytes) == 0;
@@ -65,8 +74,10 @@ Rect ChangedRect(const IndexedPicture& previous, const IndexedPicture& next) {
 
 class GifRecorder : public Recorder {
  public:
-  GifRecorder(const RecordingOptions& options, const std::string& temporaryPath, GifFileType* gif)
-      : Recorder(options, temporaryPath), gif_(gif) {}
+  GifRecorder(const RecordingOptions& options, std::unique_ptr<PendingFile> file, GifFileType* gif)
+      : Recorder(options, std::move(file)), gif_(gif) {}
+
+  bool failed() const override { return !error_.empty(); }
 
   ~GifRecorder() override {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
@@ -98,9 +109,9 @@ class GifRecorder : public Recorder {
     int code = 0;
     const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
     gif_ = nullptr;
-    if (error_.empty() && !closed) error_ = GifErrorString(code);
+    if (error_.empty() && !closed) error_ = ErrorText(code);
     if (!error_.empty()) {
-      error = "cannot write " + path() + ": " + error_;
+      error = "cannot write " + Quoted(path()) + ": " + error_;
       return false;
     }
     return true;
@@ -108,10 +119,7 @@ class GifRecorder : public Recorder {
 
  private:
   bool Check(bool ok) {
-    if (!ok && error_.empty()) {
-      const char* why = GifErrorString(gif_->Error);
-      error_ = why != nullptr ? why : "giflib failed";
-    }
+    if (!ok && error_.empty()) error_ = ErrorText(gif_->Error);
     return ok;
   }
 
@@ -182,6 +190,13 @@ class GifRecorder : public Recorder {
                     EGifPutImageDesc(gif_, pending_.left, pending_.top, pending_.width,
                                      pending_.height, false, map) == GIF_OK);
     GifFreeMapObject(map);
+    // giflib keeps a copy of the frame's colour table, and giflib 5.2.1 forgets that copy
+    // without freeing it when the next frame has none. The copy is only needed while the
+    // image descriptor is written, so it is freed here, whatever giflib would do with it.
+    if (gif_->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif_->Image.ColorMap);
+      gif_->Image.ColorMap = nullptr;
+    }
     for (int y = 0; ok && y < pending_.height; ++y) {
       ok = Check(EGifPutLine(gif_, pendingPixels_.data() + static_cast<size_t>(y * pending_.width),
                              pending_.width) == GIF_OK);
@@ -204,18 +219,17 @@ class GifRecorder : public Recorder {
 }  // namespace
 
 std::unique_ptr<Recorder> OpenGifRecorder(const RecordingOptions& options,
-                                          const std::string& temporaryPath, int fd,
-                                          std::string& error) {
+                                          std::unique_ptr<PendingFile> file, std::string& error) {
   int code = 0;
+  const int fd = file->ReleaseFd();
   GifFileType* gif = EGifOpenFileHandle(fd, &code);
   if (gif == nullptr) {
     ::close(fd);
-    ::unlink(temporaryPath.c_str());
-    error = "cannot write " + options.path + ": " + GifErrorString(code);
+    error = "cannot write " + Quoted(options.path) + ": " + ErrorText(code);
     return nullptr;
   }
   EGifSetGifVersion(gif, true);
-  return std::make_unique<GifRecorder>(options, temporaryPath, gif);
+  return std::make_unique<GifRecorder>(options, std::move(file), gif);
 }
 
 }  // namespace pc

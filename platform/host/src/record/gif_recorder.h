@@ -12,9 +12,8 @@ namespace pc {
 inline constexpr int GifWidth = 640;
 inline constexpr int GifHeight = 480;
 
-// Writes into the open file `fd` (closed by the recorder).
+// Writes into the pending file's open temporary.
 std::unique_ptr<Recorder> OpenGifRecorder(const RecordingOptions& options,
-                                          const std::string& temporaryPath, int fd,
-                                          std::string& error);
+                                          std::unique_ptr<PendingFile> file, std::string& error);
 
 }  // namespace pc

@@ -1,15 +1,10 @@
 #include "record/recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/core/quoted.h"
 #include "record/gif_recorder.h"
 #include "record/video_recorder.h"
 
@@ -26,12 +21,10 @@ std::optional<RecordingFormat> RecordingFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-Recorder::Recorder(const RecordingOptions& options, std::string temporaryPath)
-    : options_(options), temporaryPath_(std::move(temporaryPath)) {}
+Recorder::Recorder(const RecordingOptions& options, std::unique_ptr<PendingFile> file)
+    : options_(options), file_(std::move(file)) {}
 
-Recorder::~Recorder() {
-  if (!closed_) ::unlink(temporaryPath_.c_str());
-}
+Recorder::~Recorder() = default;  // an unfinished recording's temporary goes with file_
 
 void Recorder::Show(const DisplayState& display, uint64_t retrace) {
   RenderPicture(display, retrace, picture_);
@@ -56,37 +49,23 @@ bool Recorder::Close(std::string& error) {
   if (closed_) return true;
   closed_ = true;
   if (!End(pictures_, error)) {
-    ::unlink(temporaryPath_.c_str());
+    file_->Discard();
     return false;
   }
-  if (std::rename(temporaryPath_.c_str(), options_.path.c_str()) != 0) {
-    error = "cannot write " + options_.path + ": " + std::strerror(errno);
-    ::unlink(temporaryPath_.c_str());
-    return false;
-  }
-  return true;
+  return file_->Commit(error);
 }
 
 std::unique_ptr<Recorder> OpenRecorder(const RecordingOptions& options, std::string& error) {
   const auto format = RecordingFormatOf(options.path);
   if (!format) {
-    error = "cannot record " + options.path + ": give a .gif, .mp4, .mkv or .webm file";
+    error = "cannot record " + Quoted(options.path) + ": give a .gif, .mp4, .mkv or .webm file";
     return nullptr;
   }
-  std::error_code code;
-  if (std::filesystem::is_directory(options.path, code)) {
-    error = "cannot record into " + options.path + ": it is a folder";
-    return nullptr;
-  }
-  const std::string temporaryPath = options.path + ".part";
-  const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + options.path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  if (*format == RecordingFormat::Gif) return OpenGifRecorder(options, temporaryPath, fd, error);
-  ::close(fd);
-  return OpenVideoRecorder(options, *format, temporaryPath, error);
+  auto file = std::make_unique<PendingFile>();
+  if (!file->Create(options.path, error)) return nullptr;
+  if (*format == RecordingFormat::Gif) return OpenGifRecorder(options, std::move(file), error);
+  file->CloseFd();  // ffmpeg writes the file by its name
+  return OpenVideoRecorder(options, *format, std::move(file), error);
 }
 
 }  // namespace pc

@@ -5,7 +5,7 @@
 // unless --record-every asks for fewer pictures). After the program ends, the screen it left
 // is held ExitHoldRetraces more, as DOS would keep showing it (the cursor blinking), so the
 // closing text can be read. The file is written under a temporary name in the same folder
-// and takes the requested name only once it is complete.
+// (pending_file.h) and takes the requested name only once it is complete.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "pending_file.h"
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
 
@@ -49,10 +50,14 @@ class Recorder : public DisplaySink {
   // under that name) when the recording failed.
   bool Close(std::string& error);
 
+  // True once the recording can no longer succeed (a write failed, ffmpeg stopped): the run
+  // should end, and Close says why.
+  virtual bool failed() const = 0;
+
   uint64_t pictures() const { return pictures_; }
 
  protected:
-  Recorder(const RecordingOptions& options, std::string temporaryPath);
+  Recorder(const RecordingOptions& options, std::unique_ptr<PendingFile> file);
 
   // Picture `index` of the recording; later pictures may be identical to earlier ones.
   virtual void AddPicture(const IndexedPicture& picture, uint64_t index) = 0;
@@ -61,21 +66,21 @@ class Recorder : public DisplaySink {
 
   int retracesPerPicture() const { return options_.retracesPerPicture; }
   const std::string& path() const { return options_.path; }
-  const std::string& temporaryPath() const { return temporaryPath_; }
+  const std::string& temporaryPath() const { return file_->temporaryPath(); }
 
  private:
   void Show(const DisplayState& display, uint64_t retrace);
 
   RecordingOptions options_;
-  std::string temporaryPath_;
+  std::unique_ptr<PendingFile> file_;
   uint64_t pictures_ = 0;
   bool finished_ = false;
   bool closed_ = false;
   IndexedPicture picture_;
 };
 
-// Opens the recorder that the path's extension asks for, after proving that the file can be
-// written (and, for video, that ffmpeg runs); nothing with `error` set otherwise.
+// Opens the recorder that the path's extension asks for: its temporary file is made (and, for
+// video, ffmpeg started); nothing with `error` set otherwise.
 std::unique_ptr<Recorder> OpenRecorder(const RecordingOptions& options, std::string& error);
 
 }  // namespace pc

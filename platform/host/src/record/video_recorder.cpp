@@ -5,21 +5,26 @@
 // show it at 4:3. ffmpeg's scaler is kept out of the way: it would pass the colours through
 // YUV. Frames go at the machine's exact retrace rate; a whole run takes seconds to encode,
 // where 1600x1200 would take longer than the run. ffmpeg's own messages go
-// to a scratch file; its last line explains a failure.
+// to a scratch file; its last line explains a failure. A watchdog keeps a stalled or
+// never-ending ffmpeg from holding the run, and ffmpeg is never left running.
 #include "record/video_recorder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
 
+#include "platform/core/quoted.h"
 #include "record/picture_scaling.h"
+#include "run_signals.h"
 
 extern char** environ;
 
@@ -44,15 +49,32 @@ std::string LastLine(FILE* log) {
   return line.empty() ? last : line;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// ffmpeg is watched: it must take some of a frame within StallLimit, and exit within
+// FinishLimit once its input has ended; else it is killed and the recording abandoned.
+constexpr auto StallLimit = std::chrono::seconds(10);
+constexpr auto FinishLimit = std::chrono::seconds(15);
+constexpr int PollMs = 100;
+
+std::string Seconds(Clock::duration duration) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(duration).count()) + " s";
+}
+
 class VideoRecorder : public Recorder {
  public:
-  VideoRecorder(const RecordingOptions& options, const std::string& temporaryPath)
-      : Recorder(options, temporaryPath) {}
+  VideoRecorder(const RecordingOptions& options, std::unique_ptr<PendingFile> file)
+      : Recorder(options, std::move(file)) {}
 
   ~VideoRecorder() override {
-    Stop();
+    if (child_ > 0) {
+      ClosePipe();
+      Reap(Clock::now() + FinishLimit);
+    }
     if (log_ != nullptr) std::fclose(log_);
   }
+
+  bool failed() const override { return !failure_.empty() || pipe_ < 0; }
 
   bool Start(RecordingFormat format, std::string& error) {
     const std::string size = std::to_string(VideoWidth) + "x" + std::to_string(VideoHeight);
@@ -71,7 +93,7 @@ class VideoRecorder : public Recorder {
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-      error = "cannot record " + path() + ": " + std::strerror(errno);
+      error = "cannot record " + Quoted(path()) + ": " + std::strerror(errno);
       return false;
     }
     log_ = std::tmpfile();
@@ -80,20 +102,38 @@ class VideoRecorder : public Recorder {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     if (log_ != nullptr) posix_spawn_file_actions_adddup2(&actions, ::fileno(log_), 2);
-    const int spawned = ::posix_spawnp(&child_, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    // A process group of its own: the terminal's Ctrl+C reaches this program alone, which
+    // then ends the recording properly. The signals this program ignores are ffmpeg's again.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP})
+      sigaddset(&defaults, signal);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const int spawned =
+        ::posix_spawnp(&child_, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[0]);
     if (spawned != 0) {
       ::close(pipeEnds[1]);
       child_ = -1;
       error =
-          "cannot record " + path() +
+          "cannot record " + Quoted(path()) +
           (spawned == ENOENT ? std::string(": the ffmpeg program is not on the PATH")
                              : ": ffmpeg does not start: " + std::string(std::strerror(spawned)));
       return false;
     }
+    helperSlot_ = KeepHelperProcess(child_);
     pipe_ = pipeEnds[1];
     ::fcntl(pipe_, F_SETPIPE_SZ, static_cast<int>(PipeBytes));  // fewer, larger writes
+    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
     // A dying ffmpeg must show as a failed write, not end the program.
     ::signal(SIGPIPE, SIG_IGN);
     return true;
@@ -102,7 +142,7 @@ class VideoRecorder : public Recorder {
  protected:
   void AddPicture(const IndexedPicture& picture, uint64_t index) override {
     (void)index;
-    if (pipe_ < 0) return;
+    if (failed()) return;
     const bool same =
         picture.width == last_.width && picture.pixels == last_.pixels &&
         std::memcmp(picture.palette.bytes(), last_.palette.bytes(), PaletteBytes) == 0;
@@ -121,54 +161,99 @@ class VideoRecorder : public Recorder {
       }
       last_ = picture;
     }
-    const uint8_t* bytes = frame_.data();
-    size_t left = frame_.size();
-    while (left > 0) {
-      const ssize_t written = ::write(pipe_, bytes, left);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        writeFailed_ = true;
-        ::close(pipe_);
-        pipe_ = -1;
-        return;
-      }
-      bytes += written;
-      left -= static_cast<size_t>(written);
-    }
+    Send(frame_.data(), frame_.size());
   }
 
   bool End(uint64_t count, std::string& error) override {
     (void)count;
-    const int status = Stop();
-    if (status == 0 && !writeFailed_) return true;
-    std::string why = LastLine(log_);
-    if (why.empty()) {
-      why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-            : WIFSIGNALED(status)
-                ? std::string("ended by signal ") + std::to_string(WTERMSIG(status))
-                : "it stopped reading the frames";
+    const bool inputComplete = !failed();
+    ClosePipe();
+    const int status = Reap(Clock::now() + FinishLimit);
+    if (failure_.empty() && inputComplete && status == 0) return true;
+    if (!failure_.empty()) {
+      error = failure_;
+    } else if (!inputComplete && status == 0) {
+      error = "ffmpeg ended (exit status 0) before it had taken every frame of " + Quoted(path()) +
+              "; the recording is abandoned";
+    } else {
+      std::string why = WithoutControls(LastLine(log_));
+      if (why.empty()) {
+        why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                : std::string("ended by ") + SignalName(WTERMSIG(status));
+      }
+      error = "ffmpeg failed to record " + Quoted(path()) + ": " + why;
     }
-    error = "ffmpeg failed to record " + path() + ": " + why;
     return false;
   }
 
  private:
-  // Ends the pipe and waits for ffmpeg; its wait status (0 when it succeeded).
-  int Stop() {
+  // Writes the bytes while ffmpeg takes them; a watchdog ends the recording when it takes
+  // nothing for StallLimit.
+  void Send(const uint8_t* bytes, size_t left) {
+    auto progress = Clock::now();
+    while (left > 0) {
+      const ssize_t written = ::write(pipe_, bytes, left);
+      if (written > 0) {
+        bytes += written;
+        left -= static_cast<size_t>(written);
+        progress = Clock::now();
+        continue;
+      }
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && errno == EAGAIN) {
+        if (Clock::now() - progress >= StallLimit) {
+          failure_ = "ffmpeg took no frame for " + Seconds(StallLimit) + " while recording " +
+                     Quoted(path()) + "; it was stopped and the recording abandoned";
+          Kill();
+          return;
+        }
+        pollfd wait{pipe_, POLLOUT, 0};
+        ::poll(&wait, 1, PollMs);
+        continue;
+      }
+      ClosePipe();  // ffmpeg has gone: End tells how it ended
+      return;
+    }
+  }
+
+  void ClosePipe() {
     if (pipe_ >= 0) ::close(pipe_);
     pipe_ = -1;
+  }
+
+  void Kill() {
+    ClosePipe();
+    if (child_ > 0) ::kill(child_, SIGKILL);
+  }
+
+  // Waits for ffmpeg until `deadline`, then kills it; its wait status (0 when it succeeded).
+  int Reap(Clock::time_point deadline) {
     int status = 0;
-    if (child_ > 0) {
-      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    while (child_ > 0) {
+      const pid_t done = ::waitpid(child_, &status, WNOHANG);
+      if (done == child_ || (done < 0 && errno != EINTR)) break;
+      if (Clock::now() >= deadline) {
+        if (failure_.empty()) {
+          failure_ = "ffmpeg did not finish " + Quoted(path()) + " within " + Seconds(FinishLimit) +
+                     " of its last frame; it was stopped";
+        }
+        ::kill(child_, SIGKILL);
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        break;
       }
-      child_ = -1;
+      ::usleep(10'000);
     }
+    child_ = -1;
+    ForgetHelperProcess(helperSlot_);
+    helperSlot_ = -1;
     return status;
   }
 
   pid_t child_ = -1;
+  int helperSlot_ = -1;
   int pipe_ = -1;
-  bool writeFailed_ = false;
+  std::string failure_;
   FILE* log_ = nullptr;
   IndexedPicture last_;
   IndexedPicture scaled_;
@@ -203,8 +288,8 @@ std::string VideoFrameRate(int retracesPerPicture) {
 }
 
 std::unique_ptr<Recorder> OpenVideoRecorder(const RecordingOptions& options, RecordingFormat format,
-                                            const std::string& temporaryPath, std::string& error) {
-  auto recorder = std::make_unique<VideoRecorder>(options, temporaryPath);
+                                            std::unique_ptr<PendingFile> file, std::string& error) {
+  auto recorder = std::make_unique<VideoRecorder>(options, std::move(file));
   if (!recorder->Start(format, error)) return nullptr;
   return recorder;
 }

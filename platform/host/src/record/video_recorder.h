@@ -20,6 +20,6 @@ std::vector<std::string> VideoCodecArguments(RecordingFormat format);
 std::string VideoFrameRate(int retracesPerPicture);
 
 std::unique_ptr<Recorder> OpenVideoRecorder(const RecordingOptions& options, RecordingFormat format,
-                                            const std::string& temporaryPath, std::string& error);
+                                            std::unique_ptr<PendingFile> file, std::string& error);
 
 }  // namespace pc

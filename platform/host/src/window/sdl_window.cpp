@@ -129,8 +129,12 @@ struct BlinkPhase {
 
 class WindowedRun {
  public:
-  WindowedRun(const std::string& name, SDL_Window* window, SDL_Renderer* renderer)
-      : name_(name), window_(window), screen_(window, renderer) {}
+  WindowedRun(const std::string& name, SDL_Window* window, SDL_Renderer* renderer,
+              std::function<bool()> endRequested)
+      : name_(name),
+        endRequested_(std::move(endRequested)),
+        window_(window),
+        screen_(window, renderer) {}
 
   int Run(const WindowedProgram& program);
 
@@ -143,6 +147,7 @@ class WindowedRun {
   int WaitMs() const;
 
   std::string name_;
+  std::function<bool()> endRequested_;
   SDL_Window* window_ = nullptr;
   Size windowed_{};  // the window's size before full screen
   Screen screen_;
@@ -276,7 +281,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
     }
     ShowNewest();
     if (programDone_) {
-      if (quit_ || dismissed_) break;
+      if (quit_ || dismissed_ || (endRequested_ && endRequested_())) break;
       if (haveDisplay_ && display_.mode != 0x13) ShowLeftScreen();
     }
   }
@@ -292,6 +297,9 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
   const std::string name = options.title.empty() ? "window" : options.title;
   // Full screen stays full screen while another window has the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SIGINT and SIGTERM are the session's (run_signals.h), which ends the run cleanly; SDL
+  // would turn them into a quit event of its own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A window drawn without a renderer goes to the X server's shared memory directly, not
   // through OpenGL (which, in software, would cost many times the scaling itself).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -332,7 +340,7 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
 
   int exitCode = 0;
   {
-    WindowedRun run(name, window, renderer);
+    WindowedRun run(name, window, renderer, options.endRequested);
     exitCode = run.Run(program);
   }
   if (renderer) SDL_DestroyRenderer(renderer);

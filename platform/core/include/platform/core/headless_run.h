@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -25,6 +26,7 @@ struct HeadlessRun {
 struct RunResult {
   int exitCode = 0;
   ProgramExit::Reason reason = ProgramExit::Reason::Exited;
+  std::string signalName;  // "SIGINT" when a signal ended the run
   uint64_t retraces = 0;
   Ticks ticks = 0;
   DisplayState finalDisplay{};

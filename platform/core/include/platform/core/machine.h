@@ -29,8 +29,16 @@ namespace pc {
 struct ProgramExit {
   int code = 0;
   // Exited: the program's own exit; Quit: the person watching ended it; RetraceLimit: a
-  // test's bound; Stopped: switched off at the moment asked for.
-  enum class Reason { Exited, Quit, RetraceLimit, Stopped } reason = Reason::Exited;
+  // test's bound; Stopped: switched off at the moment asked for; Signal: a signal to the
+  // process; OutputFailed: what the run wrote could not be written any more.
+  enum class Reason {
+    Exited,
+    Quit,
+    RetraceLimit,
+    Stopped,
+    Signal,
+    OutputFailed
+  } reason = Reason::Exited;
 };
 
 // A port read on the ISA bus takes about a microsecond of machine time.

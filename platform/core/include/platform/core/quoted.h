@@ -11,4 +11,8 @@ namespace pc {
 // bytes (and DEL) as \xHH, and a quote or backslash inside behind a backslash.
 std::string Quoted(std::string_view text);
 
+// The same escapes without the quotes, for text that is not an argument (another program's
+// message).
+std::string WithoutControls(std::string_view text);
+
 }  // namespace pc

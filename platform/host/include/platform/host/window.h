@@ -13,6 +13,9 @@ struct WindowOptions {
   std::string title = "";
   bool fullscreen = false;
   int scale = 0;  // 0: the default size; N: N times 320x240
+  // When it returns true (a signal asked the run to end) the window closes as soon as the
+  // program has ended, without waiting for a key.
+  std::function<bool()> endRequested;
 };
 
 // The program side of a windowed run: it runs on a thread of its own with the window's

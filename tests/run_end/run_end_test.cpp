@@ -1,0 +1,400 @@
+// How runs end, whatever ends them: signals, --stop, a stalled or broken ffmpeg, a full disk,
+// outputs that cannot be written. Each run is the real program in a child process of its
+// own, in a private folder; afterwards the folder holds only whole files.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_command.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+size_t LineCount(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A program run through the shell in `folder`, with its standard output and error in files.
+class Child {
+ public:
+  Child(const test_support::TempFolder& folder, const std::string& command)
+      : out_(folder / "child.out"), err_(folder / "child.err") {
+    const std::string line = "cd '" + folder.string() + "' && exec " + command + " >'" +
+                             out_.string() + "' 2>'" + err_.string() + "'";
+    const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+    started_ = Clock::now();
+    EXPECT_EQ(posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Waits until `ready` holds, at most `limit`.
+  bool WaitFor(const std::function<bool()>& ready, Clock::duration limit = 30s) const {
+    for (const auto end = Clock::now() + limit; Clock::now() < end;) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return ready();
+  }
+
+  void Signal(int signal) const { ::kill(pid_, signal); }
+
+  // The wait status, after at most `limit` (the child is killed then).
+  int Wait(Clock::duration limit = 60s) {
+    int status = 0;
+    for (const auto end = Clock::now() + limit;;) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
+      if (Clock::now() >= end) {
+        ADD_FAILURE() << "the run did not end in time";
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    pid_ = -1;
+    took_ = Clock::now() - started_;
+    return status;
+  }
+
+  std::string out() const { return ReadFile(out_); }
+  std::string err() const { return ReadFile(err_); }
+  Clock::duration took() const { return took_; }
+
+ private:
+  fs::path out_;
+  fs::path err_;
+  pid_t pid_ = -1;
+  Clock::time_point started_;
+  Clock::duration took_{};
+};
+
+int ExitCode(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+size_t CountFiles(const fs::path& folder, const std::string& extension) {
+  size_t count = 0;
+  std::error_code code;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, code))
+    count += entry.path().extension() == extension;
+  return count;
+}
+
+// Temporary files of unfinished outputs, anywhere in the folder.
+std::vector<std::string> Leftovers(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() == ".part") found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+bool WholePng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+}
+
+// The number of frames of a GIF that giflib reads to its end, or -1.
+int GifFrames(const fs::path& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) return -1;
+  const int frames = DGifSlurp(gif) == GIF_OK ? gif->ImageCount : -1;
+  DGifCloseFile(gif, &error);
+  return frames;
+}
+
+// A process that is gone (or a zombie about to go) is not left running.
+bool Running(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+const std::string Vector = VECTOR_PATH;
+const std::string Bounce = BOUNCE_PATH;
+// vector without Escape runs for ever; this key is never due.
+const std::string Endless = Vector + " --headless --press esc@r1000000000";
+
+TEST(RunEnd, ASignalEndsTheRunWithEveryOutputWholeAndItsExitCode) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const test_support::TempFolder folder("run-end-signal");
+    Child child(folder, Endless + " --record run.gif --capture cap --report run.json");
+    ASSERT_TRUE(child.WaitFor([&] { return CountFiles(folder / "cap", ".png") >= 40; }));
+    child.Signal(signal);
+    const int status = child.Wait();
+    SCOPED_TRACE(strsignal(signal));
+    EXPECT_EQ(ExitCode(status), 128 + signal) << child.err();
+    EXPECT_TRUE(WIFEXITED(status));  // it ended by itself, cleanly
+    EXPECT_EQ(child.err(), "");
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+    const std::string report = ReadFile(folder / "run.json");
+    EXPECT_NE(report.find("\"exit_code\": " + std::to_string(128 + signal)), std::string::npos)
+        << report.substr(0, 200);
+    EXPECT_NE(report.find("\"end\": \"signal\""), std::string::npos);
+    EXPECT_GT(GifFrames(folder / "run.gif"), 30);
+    const size_t pictures = CountFiles(folder / "cap", ".png");
+    char last[32];
+    std::snprintf(last, sizeof last, "%06zu.png", pictures);
+    EXPECT_TRUE(WholePng(folder / "cap" / last)) << last;
+  }
+}
+
+// ffmpeg stand-ins: each writes its process id where the test finds it, then misbehaves.
+struct FakeFfmpeg {
+  const char* name;
+  const char* script;  // after "echo $$ > ffmpeg.pid"
+  const char* message;
+};
+
+const FakeFfmpeg FakeFfmpegs[] = {
+    {"stops reading", "exec sleep 60", "ffmpeg took no frame for 10 s while recording 'run.mp4'"},
+    {"never exits", "cat >/dev/null; exec sleep 60",
+     "ffmpeg did not finish 'run.mp4' within 15 s of its last frame"},
+    {"exits 0 early", "head -c 1000 >/dev/null; exit 0",
+     "ffmpeg ended (exit status 0) before it had taken every frame of 'run.mp4'"},
+    {"fails", "cat >/dev/null; echo \"Unknown encoder 'libx264'\" >&2; exit 1",
+     "ffmpeg failed to record 'run.mp4': Unknown encoder 'libx264'"},
+};
+
+void PutFakeFfmpeg(const test_support::TempFolder& folder, const std::string& script) {
+  fs::create_directory(folder / "bin");
+  WriteFile(folder / "bin" / "ffmpeg",
+            "#!/bin/sh\necho $$ > '" + (folder / "ffmpeg.pid").string() + "'\n" + script + "\n");
+  fs::permissions(folder / "bin" / "ffmpeg", fs::perms::owner_all);
+}
+
+TEST(RunEnd, AnFfmpegThatStallsNeverExitsOrEndsEarlyEndsTheRunWithOneLine) {
+  std::vector<std::future<void>> runs;
+  for (const FakeFfmpeg& fake : FakeFfmpegs) {
+    runs.push_back(std::async(std::launch::async, [&fake] {
+      const test_support::TempFolder folder("run-end-ffmpeg");
+      PutFakeFfmpeg(folder, fake.script);
+      Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' " + Bounce +
+                              " --headless --record run.mp4 --report run.json");
+      const int status = child.Wait(60s);
+      SCOPED_TRACE(fake.name);
+      EXPECT_EQ(ExitCode(status), 1);
+      const std::string err = child.err();
+      EXPECT_EQ(err.rfind(std::string("bounce: ") + fake.message, 0), 0u) << err;
+      EXPECT_EQ(LineCount(err), 1u) << err;
+      EXPECT_FALSE(fs::exists(folder / "run.mp4"));
+      EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+      EXPECT_NE(ReadFile(folder / "run.json").find("\"exit_code\": 1,"), std::string::npos);
+      const std::string pid = ReadFile(folder / "ffmpeg.pid");
+      ASSERT_FALSE(pid.empty());
+      EXPECT_FALSE(Running(std::stoi(pid))) << "ffmpeg was left running";
+      EXPECT_LT(child.took(), 30s);
+    }));
+  }
+  for (auto& run : runs) run.get();
+}
+
+TEST(RunEnd, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
+  const test_support::TempFolder folder("run-end-twice");
+  PutFakeFfmpeg(folder, "cat >/dev/null; exec sleep 60");  // the first signal waits for it
+  Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' " + Endless +
+                          " --record run.mp4 --report run.json");
+  ASSERT_TRUE(child.WaitFor([&] { return fs::exists(folder / "ffmpeg.pid"); }));
+  std::this_thread::sleep_for(300ms);
+  child.Signal(SIGINT);
+  std::this_thread::sleep_for(500ms);
+  child.Signal(SIGINT);
+  const int status = child.Wait(10s);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_LT(child.took(), 5s);
+  EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(folder / "run.mp4"));
+  const std::string pid = ReadFile(folder / "ffmpeg.pid");
+  EXPECT_TRUE(child.WaitFor([&] { return !Running(std::stoi(pid)); }, 2s));
+}
+
+TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
+  struct Case {
+    const char* arguments;
+    int limitKb;  // ulimit -f
+  };
+  for (const Case c : {Case{"--record run.gif", 100}, Case{"--capture cap", 1},
+                       Case{"--report run.json", 2}, Case{"--screenshot r300", 4}}) {
+    const test_support::TempFolder folder("run-end-full");
+    WriteFile(folder / "run.json", "the report of an earlier run\n");
+    Child child(folder, "/bin/sh -c 'ulimit -f " + std::to_string(c.limitKb) + "; exec " + Endless +
+                            " --stop r2000 " + c.arguments + "'");
+    const int status = child.Wait();
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(ExitCode(status), 1);
+    const std::string err = child.err();
+    EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+    EXPECT_EQ(LineCount(err), 1u) << err;  // libpng says nothing of its own
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(folder / "run.gif"));
+    EXPECT_EQ(ReadFile(folder / "run.json"), "the report of an earlier run\n");
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+      if (entry.path().extension() == ".png") {
+        EXPECT_TRUE(WholePng(entry.path())) << entry;
+      }
+    }
+  }
+}
+
+TEST(RunEnd, OutputsAreCheckedBeforeAnythingIsMade) {
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    const char* message;
+  };
+  for (const Case c : {
+           Case{"--capture cap --record /nonexistent/run.gif", 1,
+                "cannot write '/nonexistent/run.gif' (--record): there is no folder"},
+           Case{"--capture cap --record run.mp4", 1,
+                "cannot record 'run.mp4': the ffmpeg program is not on the PATH"},
+           Case{"--record run.gif --report run.gif", 2,
+                "--record and --report name the same file 'run.gif'"},
+           Case{"--record old.gif --report ./sub/../link.json", 2, "name the same file"},
+           Case{"--record old.gif --report hard-link.json", 2, "name the same file"},
+           Case{"--capture cap --report cap/000005.png", 2,
+                "--report 'cap/000005.png' is inside the --capture folder 'cap'"},
+           Case{"--capture cap --record cap/sub/../run.gif", 2, "inside the --capture folder"},
+           Case{"--record folder.gif", 1, "cannot write 'folder.gif' (--record): it is a folder"},
+           Case{"--report /dev/null", 1, "it is not a regular file"},
+       }) {
+    const test_support::TempFolder folder("run-end-order");
+    fs::create_directory(folder / "folder.gif");
+    WriteFile(folder / "old.gif", "an earlier recording");
+    fs::create_hard_link(folder / "old.gif", folder / "hard-link.json");
+    fs::create_symlink("old.gif", folder / "link.json");
+    fs::create_directory(folder / "sub");
+    const std::string before = test_support::RunCommand("ls -R " + folder.string()).out;
+    // No ffmpeg on this PATH.
+    const auto outcome =
+        test_support::RunCommand("cd " + folder.string() + " && PATH=" + folder.string() + " " +
+                                 Bounce + " --headless " + c.arguments);
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(LineCount(outcome.err), 1u) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(test_support::RunCommand("ls -R " + folder.string()).out, before);
+    EXPECT_EQ(ReadFile(folder / "old.gif"), "an earlier recording");
+  }
+}
+
+TEST(RunEnd, AFileThatCannotBeWrittenIsRefusedNotReplaced) {
+  const test_support::TempFolder folder("run-end-readonly");
+  fs::permissions(folder.path(), fs::perms::all);  // anyone may make files here
+  WriteFile(folder / "kept.gif", "an earlier recording");
+  fs::permissions(folder / "kept.gif",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Root may write any file: the run is then made as nobody, for whom it is read-only.
+  const std::string as =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const auto outcome = test_support::RunCommand("cd " + folder.string() + " && " + as + Bounce +
+                                                " --headless --record kept.gif");
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "bounce: cannot write 'kept.gif' (--record): Permission denied\n");
+  EXPECT_EQ(ReadFile(folder / "kept.gif"), "an earlier recording");
+}
+
+TEST(RunEnd, AWindowThatCannotOpenLeavesEveryFileAsItWas) {
+  const test_support::TempFolder folder("run-end-nowindow");
+  WriteFile(folder / "run.json", "the report of an earlier run\n");
+  const auto outcome =
+      test_support::RunCommand("cd " + folder.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                               Bounce + " --report run.json --capture cap --record run.gif");
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(LineCount(outcome.err), 1u) << outcome.err;
+  EXPECT_EQ(ReadFile(folder / "run.json"), "the report of an earlier run\n");
+  EXPECT_FALSE(fs::exists(folder / "cap"));
+  EXPECT_FALSE(fs::exists(folder / "run.gif"));
+  EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+}
+
+TEST(RunEnd, AHeadlessRunThatCouldGoOnForEverSaysHowToStopIt) {
+  const test_support::TempFolder folder("run-end-hint");
+  Child endless(folder, Vector + " --headless --tap space@r10");
+  ASSERT_TRUE(endless.WaitFor([&] { return endless.err().find("--stop") != std::string::npos; }));
+  endless.Signal(SIGINT);
+  EXPECT_EQ(ExitCode(endless.Wait()), 128 + SIGINT);
+  EXPECT_EQ(endless.err(),
+            "vector: still running after 10 minutes of machine time with no key left in the "
+            "script; --stop WHEN ends a run\n");
+  // Eleven minutes with --stop: the run ends there, without a word.
+  const auto stopped =
+      test_support::RunCommand(Vector + " --headless --stop 660000ms --report - 2>&1");
+  EXPECT_EQ(stopped.exitCode, 0);
+  EXPECT_EQ(stopped.out.rfind("{\n  \"exit_code\": 0,\n  \"end\": \"stopped\",", 0), 0u)
+      << stopped.out.substr(0, 200);
+}
+
+TEST(RunEnd, EveryExampleOfTheHelpEnds) {
+  for (const std::string& program : {Bounce, Vector}) {
+    std::istringstream help(test_support::RunCommand(program + " --help").out);
+    std::vector<std::string> examples;
+    bool inExamples = false;
+    for (std::string line; std::getline(help, line);) {
+      if (line == "Examples:") inExamples = true;
+      if (line.empty()) inExamples = false;
+      const std::string name = fs::path(program).filename().string();
+      if (inExamples && line.rfind("  " + name + " ", 0) == 0)
+        examples.push_back(program + line.substr(2 + name.size()));
+    }
+    EXPECT_FALSE(examples.empty()) << program;
+    for (const std::string& example : examples) {
+      const test_support::TempFolder folder("run-end-example");
+      Child child(folder, example);
+      EXPECT_EQ(ExitCode(child.Wait(120s)), 0) << example << ": " << child.err();
+    }
+  }
+}
+
+// giflib 5.2.1 forgets a frame's own colour table when the next frame has none: vector's
+// fade-out makes both kinds. Under the sanitizers a leak fails the run.
+TEST(RunEnd, AGifWithFramesOfTheirOwnColoursLeaksNothing) {
+  const test_support::TempFolder folder("run-end-gif");
+  const auto outcome = test_support::RunCommand("cd " + folder.string() + " && " + Vector +
+                                                " --headless --record run.gif --press esc@r140");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_GT(GifFrames(folder / "run.gif"), 100);
+}
+
+}  // namespace
