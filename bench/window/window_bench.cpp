@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/core/display.h"
+#include "window/crt_look.h"
+#include "window/picture_scaler.h"
 #include "window/pixels.h"
-#include "window/sharp_scaler.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void GraphicsScaledTo960x720(benchmark::State& state) {
   pc::IndexedPicture picture;
   pc::RenderPicture(GraphicsScreen(), 1, picture);
   std::vector<uint32_t> out(960 * 720);
-  pc::window::SharpScaler scaler;
+  pc::window::PictureScaler scaler;
   for (auto _ : state) {
     scaler.Scale(picture, {960, 720}, out.data(), 960);
     benchmark::DoNotOptimize(out.data());
@@ -86,11 +87,57 @@ void PlainCopy960x720(benchmark::State& state) {
   PlainCopy(state, 960 * 720);
 }
 
+// The other scaling choices, and the CRT look, at the window's default size and at 1920x1440
+// (where its lines show), each a whole picture.
+void GraphicsScaledBy(benchmark::State& state, pc::window::Scaling scaling) {
+  pc::IndexedPicture picture;
+  pc::RenderPicture(GraphicsScreen(), 1, picture);
+  std::vector<uint32_t> out(960 * 720);
+  pc::window::PictureScaler scaler;
+  for (auto _ : state) {
+    scaler.Scale(picture, {960, 720}, out.data(), 960, true, scaling);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+void GraphicsNearestTo960x720(benchmark::State& state) {
+  GraphicsScaledBy(state, pc::window::Scaling::Nearest);
+}
+void GraphicsLinearTo960x720(benchmark::State& state) {
+  GraphicsScaledBy(state, pc::window::Scaling::Linear);
+}
+
+void CrtLook(benchmark::State& state, const pc::DisplayState& display, pc::window::Size size) {
+  pc::IndexedPicture picture;
+  pc::RenderPicture(display, 1, picture);
+  std::vector<uint32_t> out(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+  pc::window::CrtLook crt;
+  for (auto _ : state) {
+    crt.Draw(picture, size, out.data(), size.width);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+void GraphicsCrtLookAt960x720(benchmark::State& state) {
+  CrtLook(state, GraphicsScreen(), {960, 720});
+}
+void TextScreenCrtLookAt960x720(benchmark::State& state) {
+  CrtLook(state, TextScreen(), {960, 720});
+}
+void GraphicsCrtLookAt1920x1440(benchmark::State& state) {
+  CrtLook(state, GraphicsScreen(), {1920, 1440});
+}
+
 BENCHMARK(GraphicsThroughTheDac);
 BENCHMARK(PlainCopy320x200);
 BENCHMARK(TextScreenThroughTheDac);
 BENCHMARK(PlainCopy720x400);
 BENCHMARK(GraphicsScaledTo960x720);
 BENCHMARK(PlainCopy960x720);
+BENCHMARK(GraphicsNearestTo960x720);
+BENCHMARK(GraphicsLinearTo960x720);
+BENCHMARK(GraphicsCrtLookAt960x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextScreenCrtLookAt960x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphicsCrtLookAt1920x1440)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -364,8 +364,8 @@ TEST(Screenshot, FromTheCommandLineDuringTheRunAndAfterItsEnd) {
                                    " --headless --screenshot r10 --screenshot r5000");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.err,
-            "record_subject: saved record_subject-0001.png\n"
-            "record_subject: saved record_subject-0002.png\n");
+            "record_subject: saved record_subject-0001.png (retrace 10)\n"
+            "record_subject: saved record_subject-0002.png (retrace 5000)\n");
   EXPECT_EQ(ReadPng(dir / "record_subject-0001.png").image.width, 1600);
   EXPECT_EQ(ReadPng(dir / "record_subject-0002.png").image.width, 720);  // the text left
   EXPECT_EQ(RunSubject("--screenshot 10").exitCode, 2);

@@ -87,9 +87,9 @@ TEST(KeyRouting, TheWindowKeepsItsOwnKeysAndPassesTheRestInOrder) {
   constexpr auto Full = WindowAction::ToggleFullscreen;
   constexpr auto Shot = WindowAction::Screenshot;
   const RouteCase cases[] = {
-      {"a held down repeats its press code",
+      {"a held key's repeats are the emulated keyboard's own, not the window system's",
        {Down(SDL_SCANCODE_A), Repeat(SDL_SCANCODE_A), Repeat(SDL_SCANCODE_A), Up(SDL_SCANCODE_A)},
-       {0x1E, 0x1E, 0x1E, 0x9E},
+       {0x1E, 0x9E},
        {}},
       {"Alt+Enter: full screen, nothing for the program",
        {Down(SDL_SCANCODE_LALT), Down(SDL_SCANCODE_RETURN), Up(SDL_SCANCODE_RETURN),
@@ -123,10 +123,27 @@ TEST(KeyRouting, TheWindowKeepsItsOwnKeysAndPassesTheRestInOrder) {
        {Down(SDL_SCANCODE_LCTRL), Down(SDL_SCANCODE_C), Up(SDL_SCANCODE_C), Up(SDL_SCANCODE_LCTRL)},
        {0x1D, 0x2E, 0xAE, 0x9D},
        {}},
-      {"Enter and F5 without their modifier are plain keys",
-       {Down(SDL_SCANCODE_RETURN), Up(SDL_SCANCODE_RETURN), Down(SDL_SCANCODE_F5),
-        Up(SDL_SCANCODE_F5)},
-       {0x1C, 0x9C, 0x3F, 0xBF},
+      {"Enter without Alt is a plain key",
+       {Down(SDL_SCANCODE_RETURN), Up(SDL_SCANCODE_RETURN)},
+       {0x1C, 0x9C},
+       {}},
+      {"the viewer's keys, Shift+F5 and Shift+F6 without their Shift",
+       {Down(SDL_SCANCODE_F2), Up(SDL_SCANCODE_F2), Down(SDL_SCANCODE_PAUSE),
+        Up(SDL_SCANCODE_PAUSE), Down(SDL_SCANCODE_F3), Down(SDL_SCANCODE_F5),
+        Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_F5), Up(SDL_SCANCODE_F5),
+        Down(SDL_SCANCODE_F6), Up(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_F6),
+        Down(SDL_SCANCODE_F4), Down(SDL_SCANCODE_F7), Down(SDL_SCANCODE_F8), Down(SDL_SCANCODE_F1),
+        Down(SDL_SCANCODE_F9), Down(SDL_SCANCODE_F10), Down(SDL_SCANCODE_F12)},
+       {},
+       {WindowAction::TogglePause, WindowAction::TogglePause, WindowAction::Step,
+        WindowAction::SeekBackSecond, WindowAction::SeekBackTenSeconds,
+        WindowAction::SeekForwardTenSeconds, WindowAction::SeekForwardSecond,
+        WindowAction::SeekStart, WindowAction::Slower, WindowAction::Faster, WindowAction::Help,
+        WindowAction::NextScaling, WindowAction::ToggleAspect, WindowAction::ToggleCrt}},
+      {"Shift on its own, and Shift+S, reach the program",
+       {Down(SDL_SCANCODE_RSHIFT), Up(SDL_SCANCODE_RSHIFT), Down(SDL_SCANCODE_LSHIFT),
+        Down(SDL_SCANCODE_S), Up(SDL_SCANCODE_S), Up(SDL_SCANCODE_LSHIFT)},
+       {0x36, 0xB6, 0x2A, 0x1F, 0x9F, 0xAA},
        {}},
       {"Alt stays held back across F11, then goes before Tab",
        {Down(SDL_SCANCODE_LALT), Down(SDL_SCANCODE_F11), Up(SDL_SCANCODE_F11),
@@ -148,7 +165,10 @@ TEST(KeyRouting, TheWindowKeepsItsOwnKeysAndPassesTheRestInOrder) {
     std::vector<WindowAction> actions;
     for (const KeyEvent& event : c.events) {
       const RoutedKey routed = router.Route(event);
-      bytes.insert(bytes.end(), routed.bytes.begin(), routed.bytes.end());
+      for (const KeyChange& change : routed.keys) {
+        const Bytes sent = change.pressed ? PressBytes(change.key) : ReleaseBytes(change.key);
+        bytes.insert(bytes.end(), sent.begin(), sent.end());
+      }
       if (routed.action != WindowAction::None) actions.push_back(routed.action);
     }
     EXPECT_EQ(bytes, c.bytes) << c.name;

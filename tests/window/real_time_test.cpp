@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include "window/window_link.h"
 
@@ -19,12 +23,19 @@ class FakeSleeper final : public Sleeper {
   Nanoseconds Now() const override { return now_; }
   void SleepUntil(Nanoseconds deadline) override {
     ++sleeps;
+    if (deadline == Forever) {
+      // Only another thread could end this sleep; here it is the test's hook or a failure.
+      if (!onForever) throw std::runtime_error("slept forever");
+      onForever();
+      return;
+    }
     if (deadline > now_) now_ = deadline + Nanoseconds(lateness_(random_));
   }
-  void Interrupt() override {}
+  void Nudge() override {}
   void Pass(Nanoseconds time) { now_ += time; }
 
   int sleeps = 0;
+  std::function<void()> onForever;
 
  private:
   Nanoseconds now_ = 5s;  // the clock's origin is not the machine's start
@@ -87,36 +98,172 @@ TEST(RealTime, FarBehindTheMachineSkipsTheTimeItMissed) {
   EXPECT_EQ(sleeper.sleeps, sleepsAfterHiccup);  // no sleep: catching up
 }
 
-TEST(WindowLink, KeyBytesComeOneAtATimeWhenDueAndNeverBeforeTheTimeReached) {
+// Paused, no tick falls due and the clock's reading stands still; going on, the machine
+// carries on from where it stood. At 2x a retrace is due in half the time, at 1/4x in four
+// times; at max at once.
+TEST(RealTime, PauseAndSpeedMoveMachineTimeOnlyAsAsked) {
   FakeSleeper sleeper;
-  int wakes = 0;
-  WindowLink link(sleeper, [&wakes] { ++wakes; });
+  MachineClock clock(sleeper);
+  clock.Start();
+  clock.WaitUntil(RetraceTime(10));
+  clock.SetPaused(true);
+  const Ticks paused = clock.TicksAt(sleeper.Now());
+  sleeper.Pass(5s);
+  EXPECT_EQ(clock.TicksAt(sleeper.Now()), paused);
+  EXPECT_EQ(clock.TimeOf(RetraceTime(11)), Sleeper::Forever);
+  sleeper.onForever = [&] { clock.SetPaused(false); };
+  const Nanoseconds resumed = sleeper.Now();
+  clock.WaitUntil(RetraceTime(11));  // sleeps until the hook goes on, then until it is due
+  EXPECT_LE(sleeper.Now() - resumed, TicksToDuration(RetraceTime(11) - paused) + 2ms);
+
+  const struct {
+    Speed speed;
+    int numerator;
+    int denominator;
+  } speeds[] = {{Speed::Double, 1, 2}, {Speed::Quarter, 4, 1}, {Speed::Normal, 1, 1}};
+  uint64_t retrace = 11;
+  for (const auto& s : speeds) {
+    clock.SetSpeed(s.speed);
+    const Nanoseconds from = sleeper.Now();
+    const Ticks start = clock.TicksAt(from);
+    retrace += 70;
+    clock.WaitUntil(RetraceTime(retrace));
+    const Nanoseconds expected =
+        TicksToDuration(RetraceTime(retrace) - start) * s.numerator / s.denominator;
+    EXPECT_GE(sleeper.Now() - from, expected) << SpeedName(s.speed);
+    EXPECT_LE(sleeper.Now() - from, expected + 2ms) << SpeedName(s.speed);
+  }
+  clock.SetSpeed(Speed::Unlimited);
+  const int sleeps = sleeper.sleeps;
+  clock.WaitUntil(RetraceTime(retrace + 10'000));
+  EXPECT_EQ(sleeper.sleeps, sleeps);
+}
+
+// Running ahead (a step, a seek) every tick up to the target is due at once; then the pace
+// goes on from the target: paused, nothing more; playing, the next retrace a period later.
+TEST(RealTime, RunningAheadEndsAtItsTargetAndThePaceGoesOnFromThere) {
+  FakeSleeper sleeper;
+  MachineClock clock(sleeper);
+  clock.Start();
+  clock.SetPaused(true);
+  clock.RunAheadTo(RetraceTime(700));
+  const int sleeps = sleeper.sleeps;
+  for (uint64_t n = 1; n <= 700; ++n) clock.WaitUntil(RetraceTime(n));
+  EXPECT_EQ(sleeper.sleeps, sleeps);
+  EXPECT_TRUE(clock.runningAhead());
+  EXPECT_EQ(clock.TicksAt(sleeper.Now()), RetraceTime(700));
+  bool slept = false;
+  sleeper.onForever = [&] {
+    slept = true;
+    clock.SetPaused(false);
+  };
+  const Nanoseconds arrived = sleeper.Now();
+  clock.WaitUntil(RetraceTime(701));
+  EXPECT_TRUE(slept);
+  EXPECT_FALSE(clock.runningAhead());
+  EXPECT_GE(sleeper.Now() - arrived, TicksToDuration(TicksPerRetrace));
+  EXPECT_LE(sleeper.Now() - arrived, TicksToDuration(TicksPerRetrace) + 2ms);
+}
+
+// A machine that takes key bytes at every retrace, as a program's waits do, and notes them.
+struct Delivered {
+  uint8_t byte = 0;
+  Ticks at = 0;
+  bool operator==(const Delivered&) const = default;
+};
+
+std::vector<Delivered> TakeBytes(WindowLink& link, uint64_t from, uint64_t to) {
+  std::vector<Delivered> bytes;
+  const DisplayState display;
+  for (uint64_t n = from; n <= to; ++n) {
+    link.WaitUntil(RetraceTime(n));
+    uint8_t byte = 0;
+    Ticks at = 0;
+    while (link.NextKeyByte(RetraceTime(n), byte, at)) bytes.push_back({byte, at});
+    link.Retrace(display, n);
+  }
+  return bytes;
+}
+
+constexpr KeyCode UpArrow{0x48, true};
+constexpr KeyCode LetterA{0x1E, false};
+
+TEST(WindowLink, TypedKeysReachTheKeyboardOnAWholeMillisecondAfterWhatWasAsked) {
+  FakeSleeper sleeper;
+  WindowLink link(sleeper, [] {});
   link.Start();
   const Nanoseconds start = sleeper.Now();
   uint8_t byte = 0;
   Ticks at = 0;
 
-  // The Up arrow pressed 20 ms into the run: both bytes at that moment, in order.
-  link.QueueKeyBytes({0xE0, 0x48}, start + 20ms);
+  // The Up arrow pressed 20.3 ms into the run: both bytes at 21 ms, in order.
+  link.QueueKey(UpArrow, true, start + 20'300us);
   EXPECT_FALSE(link.NextKeyByte(RetraceTime(1), byte, at));  // 14.3 ms: not yet
   ASSERT_TRUE(link.NextKeyByte(RetraceTime(2), byte, at));
   EXPECT_EQ(byte, 0xE0);
-  EXPECT_EQ(at, 20 * TicksPerMs);
+  EXPECT_EQ(at, 21 * TicksPerMs);
   ASSERT_TRUE(link.NextKeyByte(RetraceTime(2), byte, at));
   EXPECT_EQ(byte, 0x48);
-  EXPECT_EQ(at, 20 * TicksPerMs);
+  EXPECT_EQ(at, 21 * TicksPerMs);
   EXPECT_FALSE(link.NextKeyByte(RetraceTime(2), byte, at));
 
-  // A byte stamped before the time the machine has reached is sent at that time.
-  link.QueueKeyBytes({0xC8}, start + 25ms);
-  EXPECT_FALSE(link.NextKeyByte(RetraceTime(1), byte, at));
+  // Stamped before the moment the machine was told had no more bytes (28.5 ms): at the
+  // next whole millisecond after it.
+  link.QueueKey(UpArrow, false, start + 25ms);
   EXPECT_TRUE(link.NextKeyByte(RetraceTime(3), byte, at));
-  EXPECT_EQ(at, RetraceTime(2));
+  EXPECT_EQ(at, 29 * TicksPerMs);
 
   EXPECT_FALSE(link.QuitRequested());
   link.RequestQuit();
   EXPECT_TRUE(link.QuitRequested());
-  EXPECT_EQ(wakes, 0);
+}
+
+// A seek back ends the run and replays it: the fresh run gets the very bytes at the very
+// moments of the first, script and typed keys alike; a key typed after the seek replaces the
+// typed events of the old future but not the script's.
+TEST(WindowLink, ASeekBackReplaysTheKeysOfTheRunAndATypedKeyReplacesTheOldFuture) {
+  FakeSleeper sleeper;
+  const std::vector<ScriptedKey> script = {
+      {ScriptedKey::Action::Tap, KeyCode{0x39, false}, 20, 0},   // space at r20
+      {ScriptedKey::Action::Tap, KeyCode{0x01, false}, 300, 0},  // esc at r300
+  };
+  WindowLink link(
+      sleeper, [] {}, script);
+  link.Start();
+  const Nanoseconds start = sleeper.Now();
+  link.QueueKey(LetterA, true, start + 1s);
+  link.QueueKey(LetterA, false, start + 1100ms);
+  const std::vector<Delivered> first = TakeBytes(link, 1, 100);
+  link.QueueKey(UpArrow, true, sleeper.Now() + 10ms);
+  const std::vector<Delivered> later = TakeBytes(link, 101, 200);
+  ASSERT_EQ(first.size(), 4u);  // space, A
+  ASSERT_FALSE(later.empty());
+
+  ASSERT_TRUE(link.SeekTo(90));
+  EXPECT_TRUE(link.QuitRequested());  // the run ends as a quit ends it
+  ASSERT_TRUE(link.AwaitRestart());
+  EXPECT_FALSE(link.QuitRequested());
+  const int sleeps = sleeper.sleeps;
+  EXPECT_EQ(TakeBytes(link, 1, 100), first);  // up to the target at once, then on time
+  EXPECT_EQ(TakeBytes(link, 101, 200), later);
+  EXPECT_GT(sleeper.sleeps, sleeps);
+
+  // Seek back again and type A at once, before the Up arrow's moment: the Up arrow of the old
+  // future goes, esc stays.
+  ASSERT_TRUE(link.SeekTo(100));
+  ASSERT_TRUE(link.AwaitRestart());
+  TakeBytes(link, 1, 100);
+  link.QueueKey(LetterA, true, sleeper.Now());
+  TakeBytes(link, 101, 400);
+  const std::vector<KeyScript::Event> events = link.KeyEvents();
+  ASSERT_EQ(events.size(), 7u);
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(),
+                           [](const KeyScript::Event& e) { return e.key.scanCode == 0x48; }));
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const KeyScript::Event& e) { return !e.typed; }),
+            4);
+  EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
+                             [](const auto& a, const auto& b) { return a.at < b.at; }));
 }
 
 TEST(WindowLink, TheNewestPictureReplacesOnesNotYetShown) {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/picture_scaler.h"
 #include "window/pixels.h"
-#include "window/sharp_scaler.h"
 
 namespace pc::window {
 namespace {
@@ -56,7 +56,7 @@ TEST(Scaling, InitialWindowSize) {
 }
 
 // Whole factors alone: every output position takes one source pixel, blocks of equal size.
-TEST(SharpScaler, ExactMultiplesAreNearestNeighbour) {
+TEST(PictureScaler, ExactMultiplesAreNearestNeighbour) {
   const std::vector<Tap> taps = AxisTaps(320, 960);
   for (int i = 0; i < 960; ++i) {
     EXPECT_EQ(taps[static_cast<size_t>(i)], (Tap{i / 3, i / 3, 0})) << i;
@@ -66,7 +66,7 @@ TEST(SharpScaler, ExactMultiplesAreNearestNeighbour) {
 // 200 rows to 720 (three times, then 1.2 times): blends happen only between neighbours, each
 // edge over no more rows than one enlarged pixel is high, and every source row shows about as high
 // as the next (linear sampling weighs them a tenth of a row apart at most).
-TEST(SharpScaler, FilteredAxisBlendsOnlyAtBlockEdgesAndKeepsRowsEven) {
+TEST(PictureScaler, FilteredAxisBlendsOnlyAtBlockEdgesAndKeepsRowsEven) {
   for (const auto& [source, output] : {std::pair{200, 720}, {400, 720}, {320, 1024}, {200, 1080}}) {
     const int enlarged = source * std::max(1, output / source);
     const int longestRun = (output + enlarged - 1) / enlarged;
@@ -109,12 +109,12 @@ IndexedPicture Checkerboard(int width, int height) {
   return picture;
 }
 
-TEST(SharpScaler, PixelsAreTheDacColoursAndBlendsLieBetween) {
+TEST(PictureScaler, PixelsAreTheDacColoursAndBlendsLieBetween) {
   const IndexedPicture picture = Checkerboard(320, 200);
   constexpr uint32_t Black = 0xFF000000u;
   constexpr uint32_t Orange = 0xFFFFAA55u;  // 63, 42, 21 widened to 8 bits
   std::vector<uint32_t> out(960 * 720);
-  SharpScaler scaler;
+  PictureScaler scaler;
   scaler.Scale(picture, {960, 720}, out.data(), 960);
 
   const std::vector<Tap> rows = AxisTaps(200, 720);
@@ -136,13 +136,13 @@ TEST(SharpScaler, PixelsAreTheDacColoursAndBlendsLieBetween) {
   }
 }
 
-TEST(SharpScaler, MatchesThePlainConversionAtTheSameSize) {
+TEST(PictureScaler, MatchesThePlainConversionAtTheSameSize) {
   IndexedPicture picture = Checkerboard(720, 400);
   for (size_t i = 0; i < picture.pixels.size(); i += 3) picture.pixels[i] = 7;
   picture.palette[7] = {10, 20, 30};
   std::vector<uint32_t> scaled(720 * 400);
   std::vector<uint32_t> plain(720 * 400);
-  SharpScaler scaler;
+  PictureScaler scaler;
   scaler.Scale(picture, {720, 400}, scaled.data(), 720);
   ConvertPicture(picture, plain.data(), 720);
   EXPECT_EQ(scaled, plain);
@@ -150,10 +150,10 @@ TEST(SharpScaler, MatchesThePlainConversionAtTheSameSize) {
 
 // After a change to one source row only the output rows that show it are written, and the
 // result is what scaling the whole picture anew gives.
-TEST(SharpScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
+TEST(PictureScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
   IndexedPicture picture = Checkerboard(320, 200);
   std::vector<uint32_t> kept(960 * 720);
-  SharpScaler scaler;
+  PictureScaler scaler;
   scaler.Scale(picture, {960, 720}, kept.data(), 960);
   for (int x = 100; x < 140; ++x) picture.pixels[static_cast<size_t>(50 * 320 + x)] = 1;
   const std::vector<RowSpan> written = scaler.Scale(picture, {960, 720}, kept.data(), 960, false);
@@ -174,7 +174,7 @@ TEST(SharpScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
   EXPECT_LE(written[0].end - written[0].first, 5);
 
   std::vector<uint32_t> fresh(960 * 720);
-  SharpScaler().Scale(picture, {960, 720}, fresh.data(), 960);
+  PictureScaler().Scale(picture, {960, 720}, fresh.data(), 960);
   EXPECT_EQ(kept, fresh);
 
   // A new palette changes every row.

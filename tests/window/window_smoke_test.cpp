@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,7 +377,10 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
     std::lock_guard lock(program.mutex);
     EXPECT_EQ(program.bytes, (std::vector<uint8_t>{0x1E, 0x9E}));
   }
-  EXPECT_EQ(error, "keys: saved keys-0001.png\nkeys: saved keys-0002.png\n");
+  EXPECT_TRUE(
+      std::regex_match(error, std::regex("keys: saved keys-0001.png \\(retrace [0-9]+\\)\n"
+                                         "keys: saved keys-0002.png \\(retrace [0-9]+\\)\n")))
+      << error;
   for (const char* shot : {"keys-0001.png", "keys-0002.png"}) {
     EXPECT_EQ(PngSize(folder / shot), (std::pair<uint32_t, uint32_t>{1600, 1200})) << shot;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/core/quoted.h"
 
@@ -67,17 +68,37 @@ bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, Scrip
   return true;
 }
 
-KeyScript::KeyScript(const std::vector<ScriptedKey>& keys) {
+std::vector<KeyScript::Event> ScriptEvents(const std::vector<ScriptedKey>& keys) {
+  std::vector<KeyScript::Event> events;
   for (const ScriptedKey& key : keys) {
     const Ticks at = TimeOf(Moment{key.retrace, key.ms});
-    if (key.action != ScriptedKey::Action::Release) events_.push_back({at, true, key.key});
-    if (key.action == ScriptedKey::Action::Release) events_.push_back({at, false, key.key});
+    if (key.action != ScriptedKey::Action::Release) events.push_back({at, true, key.key});
+    if (key.action == ScriptedKey::Action::Release) events.push_back({at, false, key.key});
     if (key.action == ScriptedKey::Action::Tap)
-      events_.push_back({at + TicksPerRetrace, false, key.key});
+      events.push_back({at + TicksPerRetrace, false, key.key});
   }
   // Events at the same moment keep the order they were given in.
-  std::stable_sort(events_.begin(), events_.end(),
-                   [](const Event& a, const Event& b) { return a.at < b.at; });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const KeyScript::Event& a, const KeyScript::Event& b) { return a.at < b.at; });
+  return events;
+}
+
+KeyScript::KeyScript(const std::vector<ScriptedKey>& keys) : events_(ScriptEvents(keys)) {}
+
+KeyScript::KeyScript(std::vector<Event> events) : events_(std::move(events)) {}
+
+void KeyScript::AddTyped(Event event) {
+  event.typed = true;
+  // Only events not yet sent can be later than the moments asked about.
+  const auto pending = events_.begin() + static_cast<std::ptrdiff_t>(nextEvent_);
+  events_.erase(std::remove_if(pending, events_.end(),
+                               [&](const Event& e) { return e.typed && e.at > event.at; }),
+                events_.end());
+  const auto place =
+      std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(nextEvent_), events_.end(),
+                       event.at, [](Ticks at, const Event& e) { return at < e.at; });
+  events_.insert(place, event);
 }
 
 void KeyScript::Queue(Ticks at, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/quoted.h"
+#include "platform/host/window.h"
 #include "record/recorder.h"
 
 #ifndef INTROS_VERSION
@@ -303,15 +304,18 @@ std::string HelpText(const ProgramDescription& program) {
     for (const ProgramKey& key : program.keys) PutItem(out, key.name, key.what);
     out << "\n";
   }
-  out << "Keys of the window (they never reach the program):\n"
-      << "  Alt+Enter, F11      full screen on and off\n"
-      << "  PrintScreen, Ctrl+F5\n"
-      << "                      save the picture as NAME-0001.png, NAME-0002.png, ... in\n"
-      << "                      the current folder (graphics at 1600x1200, text at\n"
-      << "                      720x400)\n"
-      << "  closing the window  ends the run\n"
-      << "When the program has ended, the window keeps its last screen until a key is\n"
-      << "pressed or the window is closed.\n\n"
+  out << "Keys of the window (they never reach the program):\n";
+  for (const WindowKeyHelp& key : WindowKeys()) PutItem(out, key.keys, key.does);
+  PutItem(out, "closing the window", "ends the run");
+  PutWrapped(out,
+             "A screenshot is saved as NAME-0001.png, NAME-0002.png, ... in the current "
+             "folder (graphics at 1600x1200, text at 720x400) and named on standard error "
+             "with its retrace. Machine time follows the pace: paused, no retrace falls due. "
+             "Seeking back plays the run again from its start with the same keys (not while "
+             "--capture or --record follows it). When the program has ended, the window "
+             "keeps its last screen until a key is pressed or the window is closed.",
+             0, 0);
+  out << "\n"
       << "Keys for --press, --release and --tap:\n ";
   size_t column = 1;
   for (const std::string& key : KeyNames()) {

@@ -228,11 +228,13 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     window.fullscreen = options.fullscreen;
     window.scale = options.scale;
     window.endRequested = [] { return RequestedSignal() != 0; };
+    window.keys = options.keys;
+    // A capture or a recording follows the machine's one timeline.
+    window.seekBack = options.captureDirectory.empty() && options.recordFile.empty();
     bool ran = false;
     exitCode = RunInWindow(window, [&](Backend& backend, DisplaySink& sink) {
       ran = true;
-      ScriptedBackend scripted(backend, options.keys);
-      return session.Run(scripted, &sink);
+      return session.Run(backend, &sink);
     });
     if (!ran) {  // no window could be opened; it said why
       session.Abandon();

@@ -68,7 +68,7 @@ bool SaveScreenshotHere(const DisplayState& display, uint64_t retrace, const std
                         std::string& error) {
   std::string saved;
   if (!SaveScreenshot(display, retrace, ".", stem, saved, error)) return false;
-  std::cerr << stem << ": saved " << saved << "\n";
+  std::cerr << stem << ": saved " << saved << " (retrace " << retrace << ")\n";
   return true;
 }
 

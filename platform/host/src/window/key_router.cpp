@@ -5,15 +5,22 @@
 namespace pc::window {
 namespace {
 
-bool IsAlt(SDL_Scancode s) {
-  return s == SDL_SCANCODE_LALT || s == SDL_SCANCODE_RALT;
-}
-bool IsCtrl(SDL_Scancode s) {
-  return s == SDL_SCANCODE_LCTRL || s == SDL_SCANCODE_RCTRL;
+bool IsModifier(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return true;
+    default:
+      return false;
+  }
 }
 
-void Append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& more) {
-  bytes.insert(bytes.end(), more.begin(), more.end());
+void Add(std::vector<KeyChange>& keys, SDL_Scancode scancode, bool pressed) {
+  if (const std::optional<KeyCode> key = PcKeyFor(scancode)) keys.push_back({*key, pressed});
 }
 
 }  // namespace
@@ -21,24 +28,48 @@ void Append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& more) {
 WindowAction KeyRouter::ChordAction(SDL_Scancode scancode) const {
   const bool alt = down_[SDL_SCANCODE_LALT] || down_[SDL_SCANCODE_RALT];
   const bool ctrl = down_[SDL_SCANCODE_LCTRL] || down_[SDL_SCANCODE_RCTRL];
+  const bool shift = down_[SDL_SCANCODE_LSHIFT] || down_[SDL_SCANCODE_RSHIFT];
   switch (scancode) {
-    case SDL_SCANCODE_F11:
-      return WindowAction::ToggleFullscreen;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       return alt ? WindowAction::ToggleFullscreen : WindowAction::None;
     case SDL_SCANCODE_PRINTSCREEN:
       return WindowAction::Screenshot;
+    case SDL_SCANCODE_PAUSE:
+      return WindowAction::TogglePause;
+    case SDL_SCANCODE_F1:
+      return WindowAction::Help;
+    case SDL_SCANCODE_F2:
+      return WindowAction::TogglePause;
+    case SDL_SCANCODE_F3:
+      return WindowAction::Step;
+    case SDL_SCANCODE_F4:
+      return WindowAction::SeekStart;
     case SDL_SCANCODE_F5:
-      return ctrl ? WindowAction::Screenshot : WindowAction::None;
+      if (ctrl) return WindowAction::Screenshot;
+      return shift ? WindowAction::SeekBackTenSeconds : WindowAction::SeekBackSecond;
+    case SDL_SCANCODE_F6:
+      return shift ? WindowAction::SeekForwardTenSeconds : WindowAction::SeekForwardSecond;
+    case SDL_SCANCODE_F7:
+      return shift ? WindowAction::NormalSpeed : WindowAction::Slower;
+    case SDL_SCANCODE_F8:
+      return WindowAction::Faster;
+    case SDL_SCANCODE_F9:
+      return WindowAction::NextScaling;
+    case SDL_SCANCODE_F10:
+      return WindowAction::ToggleAspect;
+    case SDL_SCANCODE_F11:
+      return WindowAction::ToggleFullscreen;
+    case SDL_SCANCODE_F12:
+      return WindowAction::ToggleCrt;
     default:
       return WindowAction::None;
   }
 }
 
-void KeyRouter::SendHeldModifier(std::vector<uint8_t>& bytes) {
+void KeyRouter::SendHeldModifier(std::vector<KeyChange>& keys) {
   if (!heldModifier_) return;
-  Append(bytes, KeyBytes(*heldModifier_, true));
+  Add(keys, *heldModifier_, true);
   heldModifier_.reset();
 }
 
@@ -54,26 +85,23 @@ RoutedKey KeyRouter::Route(const KeyEvent& event) {
       return routed;
     }
     // A held-back modifier released on its own was a key like any other after all.
-    SendHeldModifier(routed.bytes);
-    Append(routed.bytes, KeyBytes(key, false));
+    SendHeldModifier(routed.keys);
+    Add(routed.keys, key, false);
     return routed;
   }
 
-  if (event.repeat) {
-    // A held-back modifier or a window key repeating says nothing new.
-    if (swallowed_[key] || heldModifier_ == key) return routed;
-    SendHeldModifier(routed.bytes);
-    Append(routed.bytes, KeyBytes(key, true));
-    return routed;
-  }
+  // The keyboard repeats a held key by itself; a window key's repeat says nothing new.
+  if (event.repeat) return routed;
 
   down_[key] = true;
   if (const WindowAction action = ChordAction(key); action != WindowAction::None) {
     routed.action = action;
     swallowed_[key] = true;
-    // The Alt or Ctrl of a chord belongs to the window too. F11 and Print Screen need none,
-    // so a modifier held back before them stays held back for what comes next.
-    const bool chord = key != SDL_SCANCODE_F11 && key != SDL_SCANCODE_PRINTSCREEN;
+    // The modifier of a chord belongs to the window too. A window key that needs none
+    // leaves a modifier held back before it held back for what comes next.
+    const bool chord = action == WindowAction::ToggleFullscreen ? key != SDL_SCANCODE_F11
+                       : action == WindowAction::Screenshot     ? key == SDL_SCANCODE_F5
+                                                                : true;
     if (chord && heldModifier_) {
       swallowed_[*heldModifier_] = true;
       heldModifier_.reset();
@@ -81,12 +109,12 @@ RoutedKey KeyRouter::Route(const KeyEvent& event) {
     return routed;
   }
 
-  SendHeldModifier(routed.bytes);
-  if (IsAlt(key) || IsCtrl(key)) {
+  SendHeldModifier(routed.keys);
+  if (IsModifier(key)) {
     heldModifier_ = key;
     return routed;
   }
-  Append(routed.bytes, KeyBytes(key, true));
+  Add(routed.keys, key, true);
   return routed;
 }
 

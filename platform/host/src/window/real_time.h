@@ -6,10 +6,10 @@
 // the program carries on at its pace instead of racing through the time it missed.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/core/clock.h"
@@ -45,10 +45,13 @@ class Sleeper {
   virtual ~Sleeper() = default;
   // Time since a fixed origin of the clock's own.
   virtual Nanoseconds Now() const = 0;
-  // Sleeps until Now() >= `deadline`, or until Interrupt().
+  // Sleeps until Now() >= `deadline` (Forever: with no deadline) or until Nudge().
   virtual void SleepUntil(Nanoseconds deadline) = 0;
-  // Ends every sleep at once, now and later.
-  virtual void Interrupt() = 0;
+  // Ends the sleep under way, or the next one if none is, so that the sleeper looks again at
+  // what it waits for.
+  virtual void Nudge() = 0;
+
+  static constexpr Nanoseconds Forever = Nanoseconds::max();
 };
 
 // std::chrono::steady_clock.
@@ -56,15 +59,29 @@ class SteadySleeper final : public Sleeper {
  public:
   Nanoseconds Now() const override;
   void SleepUntil(Nanoseconds deadline) override;
-  void Interrupt() override;
+  void Nudge() override;
 
  private:
   const std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
   std::mutex mutex_;
   std::condition_variable wakeup_;
-  bool interrupted_ = false;
+  bool nudged_ = false;
 };
 
+// How fast machine time passes against real time.
+enum class Speed { Quarter, Half, Normal, Double, Quadruple, Unlimited };
+
+inline constexpr Speed SlowestSpeed = Speed::Quarter;
+inline constexpr Speed FastestSpeed = Speed::Unlimited;
+
+// "1/4x", ..., "4x", "max".
+const char* SpeedName(Speed speed);
+
+// The machine's pace: real time at a speed, paused (no tick falls due), and running ahead (up
+// to a tick, everything falls due at once: a step, a seek, a replay), after which the pace
+// goes on from that tick. Machine time is a line through an anchor (a moment of the clock and
+// the tick due then) at the speed's slope; every change of pace moves the anchor to where the
+// machine is, so that nothing jumps.
 class MachineClock {
  public:
   // Further behind than this, the machine skips the time it missed rather than race.
@@ -72,22 +89,40 @@ class MachineClock {
 
   explicit MachineClock(Sleeper& sleeper) : sleeper_(sleeper) {}
 
-  // Tick 0 is now.
-  void Start() { start_ns_ = sleeper_.Now().count(); }
-  // Returns when tick `ticks` is due (at once when it is already past).
-  void WaitUntil(Ticks ticks);
-  // The machine tick that a moment of the clock falls in (0 before the start).
-  Ticks TicksAt(Nanoseconds when) const { return DurationToTicks(when - Start_()); }
-  // The moment of the clock when tick `ticks` falls due.
-  Nanoseconds TimeOf(Ticks ticks) const { return Start_() + TicksToDuration(ticks); }
+  // Tick `at` (the machine's start: 0) is now; the pace stays as it was.
+  void Start(Ticks at = 0);
+  // For the program's thread: returns when tick `ticks` is due (at once when it is already
+  // past), or as soon as `stop` holds (looked at again after every Nudge()).
+  void WaitUntil(Ticks ticks, const std::function<bool()>& stop = {});
+  // The machine tick that a moment of the clock falls in (never before the anchor).
+  Ticks TicksAt(Nanoseconds when) const;
+  // The moment of the clock when tick `ticks` falls due (Forever while paused).
+  Nanoseconds TimeOf(Ticks ticks) const;
   Nanoseconds Now() const { return sleeper_.Now(); }
 
+  // For the window's thread.
+  void SetPaused(bool paused);
+  void SetSpeed(Speed speed);
+  // Every tick up to `ticks` falls due at once; then the pace goes on from there.
+  void RunAheadTo(Ticks ticks);
+  bool paused() const;
+  Speed speed() const;
+  bool runningAhead() const;
+
  private:
-  Nanoseconds Start_() const { return Nanoseconds(start_ns_.load(std::memory_order_relaxed)); }
+  // Moves the anchor to tick `ticks` at `now` (the mutex held).
+  void Anchor(Ticks ticks, Nanoseconds now);
+  Ticks TicksAtLocked(Nanoseconds when) const;
+  Nanoseconds TimeOfLocked(Ticks ticks) const;
 
   Sleeper& sleeper_;
-  // Read by the window's thread to stamp keys, moved by the program's thread.
-  std::atomic<int64_t> start_ns_{0};
+  mutable std::mutex mutex_;
+  Nanoseconds anchorTime_{0};
+  Ticks anchorTicks_ = 0;
+  Speed speed_ = Speed::Normal;
+  bool paused_ = false;
+  bool ahead_ = false;
+  Ticks aheadTo_ = 0;
 };
 
 }  // namespace pc::window

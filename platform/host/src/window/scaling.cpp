@@ -1,6 +1,7 @@
 #include "window/scaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pc::window {
 
@@ -16,6 +17,93 @@ Rect LetterboxRect(Size output) {
   rect.x = (output.width - rect.width) / 2;
   rect.y = (output.height - rect.height) / 2;
   return rect;
+}
+
+namespace {
+
+// The largest centred rectangle of shape `shapeWidth`:`shapeHeight` in `output`.
+Rect Fit(Size output, int shapeWidth, int shapeHeight) {
+  Rect rect;
+  if (int64_t{output.width} * shapeHeight > int64_t{output.height} * shapeWidth) {
+    rect.height = output.height;
+    rect.width = static_cast<int>(int64_t{output.height} * shapeWidth / shapeHeight);
+  } else {
+    rect.width = output.width;
+    rect.height = static_cast<int>(int64_t{output.width} * shapeHeight / shapeWidth);
+  }
+  rect.x = (output.width - rect.width) / 2;
+  rect.y = (output.height - rect.height) / 2;
+  return rect;
+}
+
+}  // namespace
+
+const char* ScalingName(Scaling scaling) {
+  switch (scaling) {
+    case Scaling::Sharp:
+      return "sharp";
+    case Scaling::Integer:
+      return "integer";
+    case Scaling::Nearest:
+      return "nearest";
+    case Scaling::Linear:
+      return "linear";
+  }
+  return "sharp";
+}
+
+const char* AspectName(Aspect aspect) {
+  return aspect == Aspect::Square ? "1:1" : "4:3";
+}
+
+std::optional<Scaling> ScalingByName(std::string_view name) {
+  for (Scaling s : {Scaling::Sharp, Scaling::Integer, Scaling::Nearest, Scaling::Linear}) {
+    if (name == ScalingName(s)) return s;
+  }
+  return std::nullopt;
+}
+
+std::optional<Aspect> AspectByName(std::string_view name) {
+  if (name == "4:3") return Aspect::Monitor;
+  if (name == "1:1") return Aspect::Square;
+  return std::nullopt;
+}
+
+Scaling NextScaling(Scaling scaling) {
+  switch (scaling) {
+    case Scaling::Sharp:
+      return Scaling::Integer;
+    case Scaling::Integer:
+      return Scaling::Nearest;
+    case Scaling::Nearest:
+      return Scaling::Linear;
+    case Scaling::Linear:
+      break;
+  }
+  return Scaling::Sharp;
+}
+
+Rect PictureRect(Size picture, Size output, Scaling scaling, Aspect aspect) {
+  if (picture.width <= 0 || picture.height <= 0 || output.width <= 0 || output.height <= 0) {
+    return {};
+  }
+  const bool square = aspect == Aspect::Square;
+  const Rect fit = square ? Fit(output, picture.width, picture.height) : Fit(output, 4, 3);
+  if (scaling != Scaling::Integer) return fit;
+  const int mostX = output.width / picture.width;
+  const int mostY = output.height / picture.height;
+  if (mostX < 1 || mostY < 1) return fit;
+  int factorX = std::min(mostX, mostY);
+  int factorY = factorX;
+  if (!square) {
+    // As high as fits, then as wide as comes nearest to 4:3.
+    factorY = mostY;
+    const double wanted = factorY * picture.height * 4.0 / (3.0 * picture.width);
+    factorX = std::clamp(static_cast<int>(std::lround(wanted)), 1, mostX);
+  }
+  const int width = picture.width * factorX;
+  const int height = picture.height * factorY;
+  return {(output.width - width) / 2, (output.height - height) / 2, width, height};
 }
 
 Size IntegerScaledSize(Size picture, Size target) {

@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/core/key_script.h"
 #include "platform/core/keys.h"
 #include "platform/core/machine.h"
 #include "platform/host/window.h"
@@ -74,7 +77,7 @@ int RunProgram(const std::string& name, const WindowedProgram& program, WindowLi
 }
 
 // Mesa's software OpenGL (Xvfb, virtual machines) does in a whole core of work what the
-// processor does in a few percent of one with the SharpScaler.
+// processor does in a few percent of one with the PictureScaler.
 bool IsSoftwareOpenGl(const SDL_RendererInfo& info) {
   if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
   using GetString = const GLubyte*(APIENTRY*)(GLenum);
@@ -116,8 +119,8 @@ void ToggleFullscreen(SDL_Window* window, Size& windowed) {
 // A key pressed anew (not a repeat, nor the release of a key held since the run).
 bool IsFreshPress(const SDL_KeyboardEvent& key, const RoutedKey& routed) {
   if (key.repeat) return false;
-  return std::any_of(routed.bytes.begin(), routed.bytes.end(),
-                     [](uint8_t byte) { return byte < ReleaseBit && byte != ExtendedPrefix; });
+  return std::any_of(routed.keys.begin(), routed.keys.end(),
+                     [](const KeyChange& k) { return k.pressed; });
 }
 
 // The blinking of a text screen left on the window after the program ended.
@@ -127,33 +130,72 @@ struct BlinkPhase {
   bool operator==(const BlinkPhase&) const = default;
 };
 
+// The viewer's display stays this long after a viewer key.
+constexpr Nanoseconds StatusShown = std::chrono::seconds(2);
+
+// Whole seconds of machine time as retraces.
+uint64_t Retraces(int seconds) {
+  return static_cast<uint64_t>(std::llround(seconds * RetraceHz));
+}
+
+// The key events of a run as a key script says them: on a retrace where they fall on one,
+// else in milliseconds (typed keys always reach the keyboard on a whole millisecond).
+std::vector<ScriptedKey> AsScript(const std::vector<KeyScript::Event>& events) {
+  std::vector<ScriptedKey> script;
+  for (const KeyScript::Event& event : events) {
+    ScriptedKey key;
+    key.action = event.press ? ScriptedKey::Action::Press : ScriptedKey::Action::Release;
+    key.key = event.key;
+    if (event.at != 0 && event.at % TicksPerRetrace == 0) {
+      key.retrace = event.at / TicksPerRetrace;
+    } else {
+      key.ms = event.at / TicksPerMs;
+    }
+    script.push_back(key);
+  }
+  return script;
+}
+
+View InitialView(const WindowOptions& options) {
+  View view;
+  view.scaling = ScalingByName(options.scaling).value_or(Scaling::Sharp);
+  view.aspect = AspectByName(options.aspect).value_or(Aspect::Monitor);
+  view.crt = options.crt;
+  return view;
+}
+
 class WindowedRun {
  public:
-  WindowedRun(const std::string& name, SDL_Window* window, SDL_Renderer* renderer,
-              std::function<bool()> endRequested)
-      : name_(name),
-        endRequested_(std::move(endRequested)),
+  WindowedRun(const WindowOptions& options, const std::string& name, SDL_Window* window,
+              SDL_Renderer* renderer)
+      : options_(options),
+        name_(name),
         window_(window),
-        screen_(window, renderer) {}
+        screen_(window, renderer, InitialView(options)),
+        link_(
+            sleeper_, [this] { Wake(); }, options.keys) {}
 
   int Run(const WindowedProgram& program);
+  std::vector<ScriptedKey> KeysPlayed() const { return AsScript(link_.KeyEvents()); }
 
  private:
   void Wake();
   void Handle(const SDL_Event& event);
+  void Do(WindowAction action);
   void ShowNewest();
   void ShowLeftScreen();
+  void UpdateOverlay();
   void SaveShot() const;
   int WaitMs() const;
 
+  const WindowOptions& options_;
   std::string name_;
-  std::function<bool()> endRequested_;
   SDL_Window* window_ = nullptr;
   Size windowed_{};  // the window's size before full screen
   Screen screen_;
   KeyRouter router_;
   SteadySleeper sleeper_;
-  WindowLink link_{sleeper_, [this] { Wake(); }};
+  WindowLink link_;
   const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
   std::atomic<bool> wakePending_{false};
   std::atomic<bool> programDone_{false};
@@ -166,6 +208,11 @@ class WindowedRun {
   BlinkPhase shownPhase_{};
   bool quit_ = false;
   bool dismissed_ = false;
+
+  // The viewer's display.
+  Nanoseconds statusUntil_{0};
+  bool help_ = false;
+  std::string notice_;  // a word on the last viewer key, shown with the status
 };
 
 void WindowedRun::Wake() {
@@ -173,6 +220,106 @@ void WindowedRun::Wake() {
   SDL_Event event{};
   event.type = wakeEvent_;
   SDL_PushEvent(&event);
+}
+
+void WindowedRun::Do(WindowAction action) {
+  const RunStatus status = link_.Status();
+  const bool canReplay = options_.seekBack;
+  auto seekBack = [&](uint64_t retraces) {
+    const uint64_t target = status.retrace > retraces ? status.retrace - retraces : 1;
+    if (!link_.SeekTo(target, canReplay)) notice_ = "no seeking back while recording";
+  };
+  auto speedBy = [&](int step) {
+    const int speed = std::clamp(static_cast<int>(status.speed) + step,
+                                 static_cast<int>(SlowestSpeed), static_cast<int>(FastestSpeed));
+    link_.SetSpeed(static_cast<Speed>(speed));
+  };
+  View view = screen_.view();
+  notice_.clear();
+  switch (action) {
+    case WindowAction::None:
+      return;
+    case WindowAction::ToggleFullscreen:
+      ToggleFullscreen(window_, windowed_);
+      return;
+    case WindowAction::Screenshot:
+      SaveShot();
+      return;
+    case WindowAction::Help:
+      help_ = !help_;
+      break;
+    case WindowAction::TogglePause:
+      link_.SetPaused(!status.paused);
+      break;
+    case WindowAction::Step:
+      link_.Step();
+      break;
+    case WindowAction::SeekStart:
+      seekBack(status.retrace);
+      break;
+    case WindowAction::SeekBackSecond:
+      seekBack(Retraces(1));
+      break;
+    case WindowAction::SeekBackTenSeconds:
+      seekBack(Retraces(10));
+      break;
+    case WindowAction::SeekForwardSecond:
+      link_.SeekTo(status.retrace + Retraces(1));
+      break;
+    case WindowAction::SeekForwardTenSeconds:
+      link_.SeekTo(status.retrace + Retraces(10));
+      break;
+    case WindowAction::Slower:
+      speedBy(-1);
+      break;
+    case WindowAction::Faster:
+      speedBy(1);
+      break;
+    case WindowAction::NormalSpeed:
+      link_.SetSpeed(Speed::Normal);
+      break;
+    case WindowAction::NextScaling:
+      view.scaling = NextScaling(view.scaling);
+      break;
+    case WindowAction::ToggleAspect:
+      view.aspect = view.aspect == Aspect::Monitor ? Aspect::Square : Aspect::Monitor;
+      break;
+    case WindowAction::ToggleCrt:
+      view.crt = !view.crt;
+      break;
+  }
+  screen_.SetView(view);
+  statusUntil_ = sleeper_.Now() + StatusShown;
+  UpdateOverlay();
+}
+
+void WindowedRun::UpdateOverlay() {
+  std::vector<std::string> lines;
+  const bool status = sleeper_.Now() < statusUntil_;
+  if (status || help_) {
+    const RunStatus run = link_.Status();
+    char line[96];
+    std::snprintf(line, sizeof line, "%s  r%llu  %.2f s  %s",
+                  run.seeking  ? "Seeking"
+                  : run.paused ? "Paused"
+                               : "Playing",
+                  static_cast<unsigned long long>(run.retrace),
+                  static_cast<double>(run.retrace) / RetraceHz, SpeedName(run.speed));
+    lines.emplace_back(line);
+    const View& view = screen_.view();
+    lines.push_back(std::string(ScalingName(view.scaling)) + "  " + AspectName(view.aspect) +
+                    (view.crt ? "  CRT" : ""));
+    if (!notice_.empty()) lines.push_back(notice_);
+  }
+  if (help_) {
+    lines.emplace_back("");
+    for (const WindowKeyHelp& help : WindowKeys()) {
+      char line[96];
+      std::snprintf(line, sizeof line, "%-16s %s", help.keys, help.does);
+      lines.emplace_back(line);
+    }
+  }
+  screen_.SetOverlay(lines);
 }
 
 void WindowedRun::Handle(const SDL_Event& event) {
@@ -202,13 +349,14 @@ void WindowedRun::Handle(const SDL_Event& event) {
     case SDL_KEYUP: {
       const RoutedKey routed = router_.Route(
           {event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0});
-      if (routed.action == WindowAction::ToggleFullscreen) ToggleFullscreen(window_, windowed_);
-      if (routed.action == WindowAction::Screenshot && event.type == SDL_KEYDOWN &&
-          !event.key.repeat) {
-        SaveShot();
+      if (routed.action != WindowAction::None) {
+        dismissed_ = false;
+        Do(routed.action);
       }
       if (!programDone_) {
-        if (!routed.bytes.empty()) link_.QueueKeyBytes(routed.bytes, sleeper_.Now());
+        for (const KeyChange& key : routed.keys) {
+          link_.QueueKey(key.key, key.pressed, sleeper_.Now());
+        }
       } else if (IsFreshPress(event.key, routed)) {
         dismissed_ = true;
       }
@@ -250,13 +398,21 @@ void WindowedRun::ShowLeftScreen() {
 
 int WindowedRun::WaitMs() const {
   constexpr int IdleMs = 250;
-  if (!programDone_ || !haveDisplay_ || display_.mode == 0x13) return IdleMs;
+  int wait = IdleMs;
+  if (sleeper_.Now() < statusUntil_) {
+    // The display goes when its time is up; until then its counter follows the run.
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(statusUntil_ - sleeper_.Now()).count();
+    wait = static_cast<int>(std::clamp<int64_t>(left, 1, IdleMs));
+  }
+  if (!programDone_ || !haveDisplay_ || display_.mode == 0x13) return wait;
   // Until the next retrace at which the text screen's blinking may change.
   constexpr uint64_t BlinkStep = 8;
   const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
   const Nanoseconds next = link_.clock().TimeOf(RetraceTime((now / BlinkStep + 1) * BlinkStep));
+  if (next == Sleeper::Forever) return wait;
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - sleeper_.Now()).count();
-  return static_cast<int>(std::clamp<int64_t>(ms, 1, IdleMs));
+  return static_cast<int>(std::clamp<int64_t>(ms, 1, wait));
 }
 
 int WindowedRun::Run(const WindowedProgram& program) {
@@ -264,9 +420,16 @@ int WindowedRun::Run(const WindowedProgram& program) {
   int exitCode = 0;
   link_.Start();
   std::thread worker([&] {
-    exitCode = RunProgram(name_, program, link_);
-    programDone_ = true;
-    Wake();
+    // A seek back ends the program's run and starts it afresh, replaying up to its target.
+    for (;;) {
+      exitCode = RunProgram(name_, program, link_);
+      if (!link_.RestartWanted()) {
+        programDone_ = true;
+        Wake();
+      }
+      if (!link_.AwaitRestart()) break;
+      programDone_ = false;
+    }
   });
 
   while (true) {
@@ -280,12 +443,15 @@ int WindowedRun::Run(const WindowedProgram& program) {
       }
     }
     ShowNewest();
+    UpdateOverlay();
     if (programDone_) {
-      if (quit_ || dismissed_ || (endRequested_ && endRequested_())) break;
+      if (quit_ || dismissed_ || (options_.endRequested && options_.endRequested())) break;
       if (haveDisplay_ && display_.mode != 0x13) ShowLeftScreen();
     }
   }
+  link_.RequestQuit();
   worker.join();
+  if (options_.keysPlayed) *options_.keysPlayed = KeysPlayed();
   return exitCode;
 }
 
@@ -340,7 +506,7 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
 
   int exitCode = 0;
   {
-    WindowedRun run(name, window, renderer, options.endRequested);
+    WindowedRun run(options, name, window, renderer);
     exitCode = run.Run(program);
   }
   if (renderer) SDL_DestroyRenderer(renderer);

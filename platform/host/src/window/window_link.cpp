@@ -5,26 +5,34 @@
 
 namespace pc::window {
 
-WindowLink::WindowLink(Sleeper& sleeper, std::function<void()> wake)
-    : sleeper_(sleeper), clock_(sleeper), wake_(std::move(wake)) {}
+WindowLink::WindowLink(Sleeper& sleeper, std::function<void()> wake,
+                       const std::vector<ScriptedKey>& script)
+    : sleeper_(sleeper), clock_(sleeper), wake_(std::move(wake)), script_(script) {}
 
 void WindowLink::WaitUntil(Ticks ticks) {
-  if (quit_.load()) return;
-  clock_.WaitUntil(ticks);
+  clock_.WaitUntil(ticks, [this] { return QuitRequested(); });
+  std::lock_guard lock(pictureMutex_);
+  if (replayTo_ && ticks > RetraceTime(*replayTo_)) replayTo_.reset();
+}
+
+void WindowLink::TakeTypedKeys() {
+  while (!typed_.empty()) {
+    const TypedKey typed = typed_.front();
+    typed_.pop_front();
+    // On a whole millisecond after every moment already asked about, in the order typed.
+    Ticks at = std::max({typed.stamp, asked_ + 1, lastTyped_});
+    at = (at + TicksPerMs - 1) / TicksPerMs * TicksPerMs;
+    lastTyped_ = at;
+    script_.AddTyped({at, typed.pressed, typed.key, true});
+  }
 }
 
 bool WindowLink::NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) {
   std::lock_guard lock(keysMutex_);
-  if (keys_.empty() || clock_.TicksAt(keys_.front().when) > upTo) {
-    reached_ = std::max(reached_, upTo);
-    return false;
-  }
-  // A byte that came while the machine was behind is sent as soon as the machine looks.
-  at = std::max(clock_.TicksAt(keys_.front().when), reached_);
-  reached_ = at;
-  byte = keys_.front().byte;
-  keys_.pop_front();
-  return true;
+  TakeTypedKeys();
+  if (script_.NextKeyByte(upTo, byte, at)) return true;
+  asked_ = std::max(asked_, upTo);
+  return false;
 }
 
 void WindowLink::Keep(const DisplayState& display, uint64_t retrace) {
@@ -38,17 +46,91 @@ void WindowLink::Keep(const DisplayState& display, uint64_t retrace) {
 }
 
 void WindowLink::Retrace(const DisplayState& display, uint64_t retrace) {
+  {
+    std::lock_guard lock(pictureMutex_);
+    if (replayTo_ && retrace < *replayTo_) return;
+  }
   Keep(display, retrace);
 }
 
-void WindowLink::QueueKeyBytes(const std::vector<uint8_t>& bytes, Nanoseconds when) {
+bool WindowLink::AwaitRestart() {
+  programRunning_ = false;
+  std::unique_lock lock(restartMutex_);
+  restartWanted_.wait(lock, [this] { return quit_.load() || restart_.load(); });
+  if (quit_) return false;
+  {
+    std::lock_guard keys(keysMutex_);
+    // A fresh keyboard that plays the same events; typed keys still waiting come after.
+    script_ = KeyScript(script_.events());
+    asked_ = 0;
+    lastTyped_ = 0;
+  }
+  {
+    std::lock_guard pictures(pictureMutex_);
+    replayTo_ = restartTarget_;
+  }
+  clock_.Start(0);
+  clock_.RunAheadTo(RetraceTime(restartTarget_));
+  programRunning_ = true;
+  restart_ = false;
+  return true;
+}
+
+void WindowLink::QueueKey(KeyCode key, bool pressed, Nanoseconds when) {
+  const Ticks stamp = clock_.TicksAt(when);
   std::lock_guard lock(keysMutex_);
-  for (uint8_t byte : bytes) keys_.push_back({byte, when});
+  typed_.push_back({key, pressed, stamp});
 }
 
 void WindowLink::RequestQuit() {
-  quit_ = true;
-  sleeper_.Interrupt();
+  {
+    std::lock_guard lock(restartMutex_);
+    quit_ = true;
+  }
+  restartWanted_.notify_all();
+  sleeper_.Nudge();
+}
+
+bool WindowLink::SeekTo(uint64_t retrace, bool canReplay) {
+  retrace = std::max<uint64_t>(retrace, 1);
+  const uint64_t now = Status().retrace;
+  if (retrace > now) {
+    if (!programRunning_) return false;
+    clock_.RunAheadTo(RetraceTime(retrace));
+    return true;
+  }
+  if (!canReplay) return false;
+  {
+    std::lock_guard lock(restartMutex_);
+    restartTarget_ = retrace;
+    restart_ = true;
+  }
+  restartWanted_.notify_all();
+  sleeper_.Nudge();
+  return true;
+}
+
+void WindowLink::Step() {
+  clock_.SetPaused(true);
+  if (!programRunning_) return;
+  clock_.RunAheadTo(RetraceTime(Status().retrace + 1));
+}
+
+RunStatus WindowLink::Status() const {
+  RunStatus status;
+  {
+    std::lock_guard lock(pictureMutex_);
+    status.retrace = newestRetrace_;
+  }
+  status.paused = clock_.paused();
+  status.speed = clock_.speed();
+  status.seeking = clock_.runningAhead() || restart_;
+  return status;
+}
+
+std::vector<KeyScript::Event> WindowLink::KeyEvents() const {
+  std::lock_guard lock(keysMutex_);
+  return script_.events();
 }
 
 bool WindowLink::TakePicture(DisplayState& display, uint64_t& retrace) {

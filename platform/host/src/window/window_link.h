@@ -1,26 +1,49 @@
 // What the program's thread and the window's thread share during a windowed run. The program
-// side sees a Backend (real time, keys from the window, the quit request) and a DisplaySink
-// (each retrace's display kept as the newest picture); the window side queues key bytes,
-// asks to quit and takes the newest picture when it has a chance to show one. Pictures the
-// window had no time for are simply replaced: the monitor shows the newest at its refresh.
+// side sees a Backend (the machine's clock, keys from the window, the quit request) and a
+// DisplaySink (each retrace's display kept as the newest picture); the window side sends key
+// events, sets the pace (pause, step, speed), seeks, asks to quit and takes the newest
+// picture when it has a chance to show one. Pictures the window had no time for are simply
+// replaced: the monitor shows the newest at its refresh.
+//
+// Every key event of the run is kept, with the machine time it reached the keyboard at, so
+// that the run can be played again exactly: a seek back ends the program's run as a quit
+// does, and the program starts afresh on the same link, which runs its clock ahead to the
+// target retrace with the kept events (no picture shown on the way) and goes on from there
+// at the pace the viewer chose. A key typed then replaces the typed events of the old future.
+// Typed events reach the keyboard on a whole millisecond, after every moment the machine has
+// already been told about, so that a key-script file says exactly when.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/key_script.h"
+#include "platform/core/keys.h"
 #include "window/real_time.h"
 
 namespace pc::window {
 
+// What the viewer's display says about the run.
+struct RunStatus {
+  uint64_t retrace = 0;  // the newest picture's retrace
+  bool paused = false;
+  Speed speed = Speed::Normal;
+  bool seeking = false;  // running ahead to a step's or a seek's target
+};
+
 class WindowLink final : public Backend, public DisplaySink {
  public:
-  // `wake` is called (on the program's thread) when a new picture is waiting.
-  WindowLink(Sleeper& sleeper, std::function<void()> wake);
+  // `wake` is called (on the program's thread) when a new picture is waiting. `script`: the
+  // key events given on the command line, which every run of the program plays.
+  WindowLink(Sleeper& sleeper, std::function<void()> wake,
+             const std::vector<ScriptedKey>& script = {});
 
   // Tick 0 of the machine is now.
   void Start() { clock_.Start(); }
@@ -28,42 +51,74 @@ class WindowLink final : public Backend, public DisplaySink {
   // Backend, for the program's thread.
   void WaitUntil(Ticks ticks) override;
   bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) override;
-  bool QuitRequested() override { return quit_.load(); }
+  bool QuitRequested() override { return quit_.load() || restart_.load(); }
 
   // DisplaySink, for the program's thread.
   void Retrace(const DisplayState& display, uint64_t retrace) override;
   void Finish(const DisplayState& display, uint64_t retrace) override { Keep(display, retrace); }
 
-  // For the window's thread: key bytes sent at clock time `when`, in order.
-  void QueueKeyBytes(const std::vector<uint8_t>& bytes, Nanoseconds when);
+  // For the program's thread once a run of the program has returned: waits until the window
+  // asks for a seek back (true: the link is ready for a fresh run that replays up to it) or
+  // to quit (false).
+  bool AwaitRestart();
+  bool RestartWanted() const { return restart_.load(); }
+
+  // For the window's thread: a key went down or up at clock time `when`.
+  void QueueKey(KeyCode key, bool pressed, Nanoseconds when);
   // Ends the run: the program's next wait returns at once and finds the request.
   void RequestQuit();
   // Copies the newest picture into `display` when there is one not taken yet.
   bool TakePicture(DisplayState& display, uint64_t& retrace);
 
+  void SetPaused(bool paused) { clock_.SetPaused(paused); }
+  void SetSpeed(Speed speed) { clock_.SetSpeed(speed); }
+  // Runs the machine to retrace `retrace` (the first picture at the earliest): at once
+  // forward, by a replay backward. `canReplay` false: only forward (a seek back is refused,
+  // false).
+  bool SeekTo(uint64_t retrace, bool canReplay = true);
+  // Pauses and moves on by one retrace.
+  void Step();
+  RunStatus Status() const;
+
+  // Every key event of the run so far, and of the old future after a seek back, in order.
+  std::vector<KeyScript::Event> KeyEvents() const;
+
   const MachineClock& clock() const { return clock_; }
 
  private:
-  struct StampedByte {
-    uint8_t byte = 0;
-    Nanoseconds when{};
+  struct TypedKey {
+    KeyCode key{};
+    bool pressed = false;
+    Ticks stamp = 0;
   };
 
   void Keep(const DisplayState& display, uint64_t retrace);
+  void TakeTypedKeys();
 
   Sleeper& sleeper_;
   MachineClock clock_;
   std::function<void()> wake_;
   std::atomic<bool> quit_{false};
+  std::atomic<bool> restart_{false};
+  std::mutex restartMutex_;
+  std::condition_variable restartWanted_;
+  uint64_t restartTarget_ = 0;  // under restartMutex_
+  std::atomic<bool> programRunning_{true};
 
-  std::mutex keysMutex_;
-  std::deque<StampedByte> keys_;
-  Ticks reached_ = 0;  // machine time the program has already been told has passed
+  // The keyboard. `script_` and the moments below are the program thread's; typed keys wait
+  // in `typed_` until the program's thread takes them.
+  mutable std::mutex keysMutex_;
+  std::deque<TypedKey> typed_;
+  KeyScript script_;
+  Ticks asked_ = 0;      // the latest moment the machine was told had no more key bytes
+  Ticks lastTyped_ = 0;  // when the last typed event reached the keyboard
 
-  std::mutex pictureMutex_;
+  // Pictures.
+  mutable std::mutex pictureMutex_;
   DisplayState newest_{};
   uint64_t newestRetrace_ = 0;
   bool fresh_ = false;
+  std::optional<uint64_t> replayTo_;  // pictures before it are not shown
 };
 
 }  // namespace pc::window

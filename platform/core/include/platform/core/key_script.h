@@ -46,19 +46,33 @@ struct ScriptedKey {
 bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, ScriptedKey& out,
                       std::string& error);
 
+// Keys typed in a window join the script as the run goes on, so that one byte stream serves
+// both and a run can be played again from its events.
 class KeyScript {
  public:
-  explicit KeyScript(const std::vector<ScriptedKey>& keys);
-
-  // The next byte due at or before `upTo`, in order.
-  bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at);
-
- private:
+  // One key going down or up at a moment of machine time.
   struct Event {
     Ticks at = 0;
     bool press = true;
     KeyCode key{};
+    bool typed = false;  // typed in a window, not given in the script
+    bool operator==(const Event&) const = default;
   };
+
+  explicit KeyScript(const std::vector<ScriptedKey>& keys);
+  // Events in order of time.
+  explicit KeyScript(std::vector<Event> events);
+
+  // The next byte due at or before `upTo`, in order.
+  bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at);
+
+  // A typed event, later than every moment already asked about: it goes after the events of
+  // its moment, and the typed events after it (an old future) are dropped.
+  void AddTyped(Event event);
+
+  const std::vector<Event>& events() const { return events_; }
+
+ private:
   struct Repeat {
     KeyCode key{};
     Ticks next = 0;
@@ -76,5 +90,8 @@ class KeyScript {
   std::vector<Byte> ready_;
   size_t nextReady_ = 0;
 };
+
+// The events of a script: a tap is a press and, a retrace later, a release.
+std::vector<KeyScript::Event> ScriptEvents(const std::vector<ScriptedKey>& keys);
 
 }  // namespace pc

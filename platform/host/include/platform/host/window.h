@@ -4,19 +4,38 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/key_script.h"
 
 namespace pc {
 
 struct WindowOptions {
   std::string title = "";
   bool fullscreen = false;
-  int scale = 0;  // 0: the default size; N: N times 320x240
+  int scale = 0;                  // 0: the default size; N: N times 320x240
+  std::string scaling = "sharp";  // sharp, integer, nearest, linear
+  std::string aspect = "4:3";     // 4:3, 1:1
+  bool crt = false;               // the look of a VGA monitor
+  // Key events that every run of the program plays (a seek back replays them too).
+  std::vector<ScriptedKey> keys = {};
+  // Seeking back replays the program from its start; not while a capture or a recording
+  // follows the run, which cannot go back.
+  bool seekBack = true;
+  // Set at the end to every key event the run played, typed or scripted (may be null).
+  std::vector<ScriptedKey>* keysPlayed = nullptr;
   // When it returns true (a signal asked the run to end) the window closes as soon as the
   // program has ended, without waiting for a key.
-  std::function<bool()> endRequested;
+  std::function<bool()> endRequested = {};
 };
+
+// A key of the window (they never reach the program) and what it does.
+struct WindowKeyHelp {
+  const char* keys = "";
+  const char* does = "";
+};
+const std::vector<WindowKeyHelp>& WindowKeys();
 
 // The program side of a windowed run: it runs on a thread of its own with the window's
 // backend and display sink and returns the exit code.

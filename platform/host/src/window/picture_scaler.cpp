@@ -1,4 +1,4 @@
-#include "window/sharp_scaler.h"
+#include "window/picture_scaler.h"
 
 #include <algorithm>
 #include <array>
@@ -9,15 +9,6 @@
 
 namespace pc::window {
 namespace {
-
-// Two pixels mixed channel by channel, b weighing `weight` / 256; red and blue in one
-// multiply, alpha and green in the other.
-inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
-  const uint32_t keep = 256 - weight;
-  const uint32_t redBlue = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8;
-  const uint32_t alphaGreen = ((a >> 8 & 0x00FF00FFu) * keep + (b >> 8 & 0x00FF00FFu) * weight);
-  return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
-}
 
 // Two rows mixed byte by byte, `second` weighing `weight` / 256. Plain bytes in blocks of 16
 // are what compilers turn into vector instructions, even at -O2.
@@ -36,10 +27,17 @@ void BlendRows(const uint8_t* __restrict first, const uint8_t* __restrict second
 
 }  // namespace
 
-std::vector<Tap> AxisTaps(int source, int output) {
+std::vector<Tap> AxisTaps(int source, int output, Scaling scaling) {
   std::vector<Tap> taps(static_cast<size_t>(std::max(output, 0)));
   if (source <= 0) return taps;
-  const int64_t factor = std::max(1, output / source);
+  if (scaling == Scaling::Nearest) {
+    for (int i = 0; i < output; ++i) {
+      const auto first = static_cast<int>((2 * int64_t{i} + 1) * source / (2 * int64_t{output}));
+      taps[static_cast<size_t>(i)] = {first, first, 0};
+    }
+    return taps;
+  }
+  const int64_t factor = scaling == Scaling::Linear ? 1 : std::max(1, output / source);
   const int64_t enlarged = source * factor;
   for (int i = 0; i < output; ++i) {
     // The centre of output pixel i in enlarged pixels, less half a pixel, in 1/256ths.
@@ -59,8 +57,9 @@ std::vector<Tap> AxisTaps(int source, int output) {
   return taps;
 }
 
-void SharpScaler::ScaleAcross(const uint8_t* in,
-                              const std::array<uint32_t, PaletteEntries>& colours, uint32_t* wide) {
+void PictureScaler::ScaleAcross(const uint8_t* in,
+                                const std::array<uint32_t, PaletteEntries>& colours,
+                                uint32_t* wide) {
   for (size_t x = 0; x < rowColours_.size(); ++x) rowColours_[x] = colours[in[x]];
   const uint32_t* row = rowColours_.data();
   const size_t width = columnFirst_.size();
@@ -101,22 +100,24 @@ void SharpScaler::ScaleAcross(const uint8_t* in,
   }
 }
 
-const std::vector<RowSpan>& SharpScaler::Scale(const IndexedPicture& picture, Size size,
-                                               uint32_t* out, int pitchPixels, bool whole) {
+const std::vector<RowSpan>& PictureScaler::Scale(const IndexedPicture& picture, Size size,
+                                                 uint32_t* out, int pitchPixels, bool whole,
+                                                 Scaling scaling) {
   const Size pictureSize{picture.width, picture.height};
-  if (!(pictureSize == picture_) || !(size == size_)) {
+  if (!(pictureSize == picture_) || !(size == size_) || scaling != scaling_) {
     picture_ = pictureSize;
     size_ = size;
+    scaling_ = scaling;
     columnFirst_.clear();
     columnWeight_.clear();
     columnsBlend_ = false;
-    for (const Tap& tap : AxisTaps(picture.width, size.width)) {
+    for (const Tap& tap : AxisTaps(picture.width, size.width, scaling)) {
       columnFirst_.push_back(static_cast<uint16_t>(tap.first));
       columnWeight_.push_back(static_cast<uint16_t>(tap.weight));
       columnsBlend_ = columnsBlend_ || tap.weight != 0;
     }
     rowColours_.assign(static_cast<size_t>(picture.width), 0);
-    rows_ = AxisTaps(picture.height, size.height);
+    rows_ = AxisTaps(picture.height, size.height, scaling);
     wideRows_.assign(static_cast<size_t>(picture.height) * static_cast<size_t>(size.width), 0);
     whole = true;
   }

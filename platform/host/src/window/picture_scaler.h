@@ -1,8 +1,10 @@
 // The scaling of scaling.h done on the processor, for windows without a graphics processor
-// to do it: nearest-neighbour to whole factors, then a linear filter to the output size,
-// in one pass. Along each axis an output pixel takes at most two source pixels, and only
-// where it straddles the edge of two enlarged pixels does it take both; so a row of output
-// is mostly a copy of the row above, and only the rows at block edges need blending.
+// to do it. Sharp: nearest-neighbour to whole factors, then a linear filter to the output
+// size, in one pass. Along each axis an output pixel takes at most two source pixels, and
+// only where it straddles the edge of two enlarged pixels does it take both; so a row of
+// output is mostly a copy of the row above, and only the rows at block edges need blending.
+// Integer and nearest take one source pixel for each output pixel; linear blends the two
+// nearest source pixels on each axis.
 #pragma once
 
 #include <array>
@@ -23,9 +25,10 @@ struct Tap {
   bool operator==(const Tap&) const = default;
 };
 
-// The taps for `output` positions over `source` ones, enlarged by max(1, output / source)
-// and then filtered linearly, sampling at pixel centres.
-std::vector<Tap> AxisTaps(int source, int output);
+// The taps for `output` positions over `source` ones, sampling at pixel centres. Sharp (and
+// integer, whose output is a whole multiple): enlarged by max(1, output / source), then
+// filtered linearly; nearest: the source pixel under the centre; linear: the two nearest.
+std::vector<Tap> AxisTaps(int source, int output, Scaling scaling = Scaling::Sharp);
 
 // Output rows [first, end).
 struct RowSpan {
@@ -36,13 +39,14 @@ struct RowSpan {
 
 // Keeps what it scaled last, so that when `out` still holds that, only the rows below
 // source rows that changed are written again (bounce's logos move over a still picture).
-class SharpScaler {
+class PictureScaler {
  public:
   // Writes `picture`, through its palette, scaled to `size` into `out` (rows `pitchPixels`
   // apart) as 0xAARRGGBB; all of it when `whole`, else only what differs from the last
   // picture. Returns the runs of rows written, top to bottom.
   const std::vector<RowSpan>& Scale(const IndexedPicture& picture, Size size, uint32_t* out,
-                                    int pitchPixels, bool whole = true);
+                                    int pitchPixels, bool whole = true,
+                                    Scaling scaling = Scaling::Sharp);
 
  private:
   void ScaleAcross(const uint8_t* in, const std::array<uint32_t, PaletteEntries>& colours,
@@ -50,6 +54,7 @@ class SharpScaler {
 
   Size picture_{};
   Size size_{};
+  Scaling scaling_ = Scaling::Sharp;
   // The column taps, split for the inner loop (a blend's second pixel is the next one).
   std::vector<uint16_t> columnFirst_;
   std::vector<uint16_t> columnWeight_;
