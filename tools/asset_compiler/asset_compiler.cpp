@@ -19,6 +19,8 @@
 //   asset_compiler bytes  IN OUT SYMBOL
 //       the file's bytes as they are.
 //
+// Every mode also takes --section NAME: SYMBOL itself goes into the object file's section
+// NAME (the DOS build keeps large constants above its 64 KB of near data that way).
 // Every array also has SYMBOL_size. Errors: one line on stderr, exit code 1 (bad input) or
 // 2 (bad usage).
 #include <png.h>
@@ -53,9 +55,15 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The main array's section, when --section is given.
+std::string mainSymbol;
+std::string mainSection;
+
 void WriteArray(std::ostream& out, const std::string& type, const std::string& symbol,
                 const std::vector<int>& values) {
   out << "extern const " << type << " " << symbol << "[" << values.size() << "];\n";
+  if (symbol == mainSymbol && !mainSection.empty())
+    out << "__attribute__((section(\"" << mainSection << "\")))\n";
   out << "const " << type << " " << symbol << "[" << values.size() << "] = {";
   for (size_t i = 0; i < values.size(); ++i) {
     if (i % 20 == 0) out << "\n   ";
@@ -243,7 +251,12 @@ int main(int argc, char** argv) {
     const std::string in = argv[2];
     const std::string outPath = argv[3];
     const std::string symbol = argv[4];
-    const auto options = Options(argc, argv, 5);
+    auto options = Options(argc, argv, 5);
+    mainSymbol = symbol;
+    if (const auto section = options.find("section"); section != options.end()) {
+      mainSection = section->second;
+      options.erase(section);
+    }
     std::ostringstream out;
     out << "// Generated from " << in << " by asset_compiler; edit the asset, not this file.\n";
     if (mode == "png") {
