@@ -20,6 +20,10 @@ packages=(
   xvfb     # the window tests run a real window on an X server of their own
   xdotool  # ... and type into it
   ffmpeg   # video recordings, and the tests that read them back with ffprobe
+  # The DOS executables (g++ -m16 and binutils come with g++) and their checks in DOSBox.
+  nasm         # the start-up code
+  dosbox       # runs the .EXEs under Xvfb
+  imagemagick  # screenshots of the DOSBox window (import, convert)
   # The Debian package (cmake --workflow --preset package, and its test).
   dpkg-dev  # dpkg-shlibdeps finds the libraries the programs load
   file      # CPack's Debian generator looks at every file it packs

@@ -81,9 +81,9 @@ uint64_t __umoddi3(uint64_t a, uint64_t b) {
 
 int64_t __divdi3(int64_t a, int64_t b) {
   const bool negative = (a < 0) != (b < 0);
-  const uint64_t q = __udivmoddi4(a < 0 ? -static_cast<uint64_t>(a) : static_cast<uint64_t>(a),
-                                  b < 0 ? -static_cast<uint64_t>(b) : static_cast<uint64_t>(b),
-                                  nullptr);
+  const uint64_t q =
+      __udivmoddi4(a < 0 ? -static_cast<uint64_t>(a) : static_cast<uint64_t>(a),
+                   b < 0 ? -static_cast<uint64_t>(b) : static_cast<uint64_t>(b), nullptr);
   return negative ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
 }
 

@@ -151,7 +151,8 @@ void StartRunTime() {
 }
 
 uint8_t* AllocateBlock(uint16_t size) {
-  const uint16_t caller = static_cast<uint16_t>(reinterpret_cast<uint32_t>(__builtin_return_address(0)));
+  const uint16_t caller =
+      static_cast<uint16_t>(reinterpret_cast<uint32_t>(__builtin_return_address(0)));
   DosRegisters r = Registers(0x4800);
   r.ebx = (uint32_t{size} + 15) / 16;
   Dos(r);
@@ -182,7 +183,8 @@ void WriteConsoleLine(const char* text, bool lineEnd) {
       ++row;
       return;
     }
-    for (int i = 0; i < 2 * TextColumns * (TextRows - 1); ++i) screen[i] = screen[i + 2 * TextColumns];
+    for (int i = 0; i < 2 * TextColumns * (TextRows - 1); ++i)
+      screen[i] = screen[i + 2 * TextColumns];
     for (int i = 0; i < TextColumns; ++i) {
       screen[2 * (TextColumns * (TextRows - 1) + i)] = ' ';
       screen[2 * (TextColumns * (TextRows - 1) + i) + 1] = normalAttribute;

@@ -15,6 +15,19 @@ exe=$2
 fontdump=$3
 key=$4
 shift 4
+
+# The checks run on an X server of their own; a run whose server could not be had (exit code
+# 75: another one took the display number first, the machine is shared) is made again.
+if [ "${DOSBOX_KEYS_INNER:-0}" != 1 ]; then
+  for attempt in 1 2 3; do
+    status=0
+    DOSBOX_KEYS_INNER=1 xvfb-run -a -n $((100 + RANDOM % 4000)) -s "-screen 0 800x600x24" \
+      "$0" "$reference" "$exe" "$fontdump" "$key" "$@" || status=$?
+    [ $status -eq 75 ] || exit $status
+  done
+  exit 1
+fi
+
 . "$here/../support/temp_folder.sh" dosbox-keys
 dos="$test_folder/dos"
 native="$test_folder/native"
@@ -22,16 +35,17 @@ mkdir -p "$dos" "$native"
 cp "$exe" "$fontdump" "$dos/"
 name=$(basename "$exe")
 
-if [ "${DOSBOX_KEYS_INNER:-0}" != 1 ]; then
-  exec env DOSBOX_KEYS_INNER=1 xvfb-run -a -s "-screen 0 800x600x24" "$0" "$reference" "$exe" \
-    "$fontdump" "$key" "$@"
-fi
-
 DOSBOX_ON_DISPLAY=1 "$here/dosbox_run.sh" "$dos" max 60 FONTDUMP.COM "$name" >"$dos/exit" 2>&1 &
 runner=$!
 
 for _ in $(seq 100); do [ -f "$dos/FONT.BIN" ] && break; sleep 0.1; done
-[ -f "$dos/FONT.BIN" ] || { echo "FONTDUMP.COM wrote no FONT.BIN"; exit 1; }
+if [ ! -f "$dos/FONT.BIN" ]; then
+  wait $runner || true
+  grep -q "open X11 display" "$dos/dosbox.log" && exit 75
+  echo "FONTDUMP.COM wrote no FONT.BIN"
+  cat "$dos/exit" "$dos/dosbox.log"
+  exit 1
+fi
 "$reference" "$native" --font "$dos/FONT.BIN" "$@"
 
 # Screenshots until one shows a native picture, then four more that must all do so.
@@ -55,7 +69,10 @@ done
 
 pressed=$(date +%s.%N)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key "$key"
+# Held for a moment as a person would: vector samples the keyboard port once a frame.
+xdotool keydown "$key"
+sleep 0.15
+xdotool keyup "$key"
 wait $runner || true
 ended=$(date +%s.%N)
 code=$(cat "$dos/exit")

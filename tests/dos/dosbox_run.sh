@@ -67,11 +67,23 @@ exit
 CONF
 
 run=(timeout "$limit" dosbox -conf "$config" -noconsole)
-if [ "${DOSBOX_ON_DISPLAY:-0}" = 1 ]; then
-  SDL_AUDIODRIVER=dummy "${run[@]}" >/dev/null 2>&1 || true
-else
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 800x600x24" "${run[@]}" >/dev/null 2>&1 || true
-fi
-[ -f "$folder/EXIT.TXT" ] || { echo "dosbox_run: the run left no exit code (DOSBox failed or timed out)" >&2; exit 1; }
+# Another X server may take the display number between xvfb-run's choice and its start (the
+# machine is shared): such a run never reaches DOSBox's window and is made again.
+for attempt in 1 2 3; do
+  if [ "${DOSBOX_ON_DISPLAY:-0}" = 1 ]; then
+    SDL_AUDIODRIVER=dummy "${run[@]}" >"$folder/dosbox.log" 2>&1 || true
+  else
+    SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 4000)) -s "-screen 0 800x600x24" \
+      "${run[@]}" >"$folder/dosbox.log" 2>&1 || true
+  fi
+  [ -f "$folder/EXIT.TXT" ] && break
+  grep -q -e "open X11 display" -e "Xvfb failed" "$folder/dosbox.log" || break
+  [ "${DOSBOX_ON_DISPLAY:-0}" = 1 ] && break
+done
+[ -f "$folder/EXIT.TXT" ] || {
+  echo "dosbox_run: the run left no exit code (DOSBox failed or timed out); it said:" >&2
+  tail -5 "$folder/dosbox.log" >&2
+  exit 1
+}
 tr -d '\r\n ' <"$folder/EXIT.TXT"
 echo
