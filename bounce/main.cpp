@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
   };
   program.examples = {
       {"bounce --headless --record bounce.gif",
-       "record a whole run without a key as an animated GIF"},
+       "Record a whole run without a key as an animated GIF"},
       {"bounce --headless --tap space@r300 --capture pictures",
-       "a run that fades at retrace 300, every picture kept as a PNG"},
+       "A run that fades at retrace 300, every picture kept as a PNG"},
   };
   return pc::RunProgram(program, argc, argv);
 }

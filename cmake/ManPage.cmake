@@ -1,79 +1,48 @@
-# Makes a program's manual page from its --help text, so the two always say the same.
-#   cmake -DPROGRAM=path/to/bounce -DNAME=bounce -DVERSION=1.0.0 -DOUTPUT=bounce.1 -P ManPage.cmake
-# The help text's shape: "Usage: ..." and a one-line summary; paragraphs; headings that end
-# in ":" (or begin a line with "Exit status:"); items as "  TERM  description" with deeper
-# indented lines going on; other indented lines are plain text.
-cmake_policy(SET CMP0007 NEW)  # keep the empty lines
+# Makes a program's manual page with help2man from its own --help and --version, so that the
+# two always say the same:
+#   cmake -DHELP2MAN=help2man -DPROGRAM=path/to/bounce -DINCLUDE=bounce.h2m
+#         -DCHANGELOG=cmake/package/changelog -DOUTPUT=bounce.1.in -P ManPage.cmake
+# The page's date is the latest release's in the changelog. The help's sections of keys
+# become the page's KEYS section and its "Exit status:" the EXIT STATUS section. The README's
+# place is left as @README@, for the install to fill in with the real prefix.
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed: ${result}")
 endif()
+string(REGEX MATCH "^[^\n]*\n([^\n]*)\n" first_lines "${help}")
+set(summary "${CMAKE_MATCH_1}")  # the line after "Usage: ..."
 
-# Lists in CMake split at ";" and brackets change how: keep them out of the way.
-string(REPLACE ";" "@SEMICOLON@" help "${help}")
-string(REPLACE "[" "@OPEN@" help "${help}")
-string(REPLACE "]" "@CLOSE@" help "${help}")
-string(REGEX REPLACE "\n$" "" help "${help}")
-string(REPLACE "\n" ";" lines "${help}")
+file(STRINGS ${CHANGELOG} trailer REGEX "^ -- .*>  ")
+list(GET trailer 0 trailer)
+string(REGEX REPLACE "^ -- .*>  " "" released "${trailer}")
+execute_process(COMMAND date -u -d "${released}" +%s OUTPUT_VARIABLE epoch
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the changelog's date '${released}' cannot be read")
+endif()
 
-function(roff_escape text out)
-  string(REPLACE "\\" "\\e" text "${text}")
-  string(REPLACE "-" "\\-" text "${text}")
-  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} LC_ALL=C.UTF-8
+                        ${HELP2MAN} --no-info --section=1 "--manual=User Commands"
+                        "--name=${summary}" --include=${INCLUDE} ${PROGRAM}
+                OUTPUT_VARIABLE page ERROR_VARIABLE errors RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "help2man failed for ${PROGRAM}: ${errors}")
+endif()
 
-string(TOUPPER "${NAME}" upper)
-set(page ".TH ${upper} 1 \"\" \"bbs-intros ${VERSION}\" \"User Commands\"\n")
-list(LENGTH lines count)
-math(EXPR last "${count} - 1")
-set(state start)
-foreach(i RANGE 0 ${last})
-  list(GET lines ${i} line)
-  math(EXPR next_index "${i} + 1")
-  set(next "")
-  if(next_index LESS count)
-    list(GET lines ${next_index} next)
-  endif()
-  if(i EQUAL 0 AND line MATCHES "^Usage: (.*)$")
-    roff_escape("${CMAKE_MATCH_1}" synopsis)
-    continue()
-  endif()
-  if(i EQUAL 1)
-    roff_escape("${line}" summary)
-    string(APPEND page ".SH NAME\n${NAME} \\- ${summary}\n.SH SYNOPSIS\n${synopsis}\n"
-           ".SH DESCRIPTION\n")
-    continue()
-  endif()
-  if(line STREQUAL "")
-    string(APPEND page ".PP\n")
-  elseif(line MATCHES "^([A-Z][^:(]*)( \\(([^)]*)\\))?:$")
-    string(TOUPPER "${CMAKE_MATCH_1}" heading)
-    string(APPEND page ".SH ${heading}\n")
-    if(CMAKE_MATCH_3)
-      roff_escape("${CMAKE_MATCH_3}" remark)
-      string(APPEND page "(${remark})\n.PP\n")
-    endif()
-  elseif(line MATCHES "^(Exit status): (.*)$")
-    string(TOUPPER "${CMAKE_MATCH_1}" heading)
-    roff_escape("${CMAKE_MATCH_2}" text)
-    string(APPEND page ".SH ${heading}\n${text}\n")
-  elseif(line MATCHES "^  ([^ ].*[^ ])   *([^ ].*)$")
-    roff_escape("${CMAKE_MATCH_1}" term)
-    roff_escape("${CMAKE_MATCH_2}" text)
-    string(APPEND page ".TP\n.B ${term}\n${text}\n")
-  elseif(next MATCHES "^      " AND line MATCHES "^  ([^ ].*)$")  # the last match sets CMAKE_MATCH_1
-    roff_escape("${CMAKE_MATCH_1}" term)
-    string(APPEND page ".TP\n.B ${term}\n")
-  else()
-    string(STRIP "${line}" text)
-    roff_escape("${text}" text)
-    string(APPEND page "${text}\n")
+# The keys and the exit status are sections of their own, as readers of manual pages look
+# for them there.
+string(REGEX REPLACE "\n\\.SS \"(Keys of the program):\"\n" "\n.SH KEYS\n.SS \"\\1\"\n" page
+                     "${page}")
+string(REPLACE "\n.SS \"Exit status:\"\n" "\n.SH \"EXIT STATUS\"\n" page "${page}")
+string(REGEX REPLACE "\n\\.SS \"([^\"]*):\"\n" "\n.SS \"\\1\"\n" page "${page}")
+string(REGEX REPLACE "\n\\.SS \"([^\"]*):\"\n" "\n.SS \"\\1\"\n" page "${page}")
+# The home page on a line of its own, as in the help.
+string(REPLACE "\nbbs\\-intros home page:" "\n.br\nbbs\\-intros home page:" page "${page}")
+string(REPLACE "developers.\nLicense" "developers.\n.br\nLicense" page "${page}")
+foreach(section KEYS "\"EXIT STATUS\"")
+  string(FIND "${page}" "\n.SH ${section}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the manual page of ${PROGRAM} has no ${section} section")
   endif()
 endforeach()
-string(APPEND page ".SH SEE ALSO\n/usr/share/doc/bbs-intros/README.md\n")
-
-string(REPLACE "@SEMICOLON@" ";" page "${page}")
-string(REPLACE "@OPEN@" "[" page "${page}")
-string(REPLACE "@CLOSE@" "]" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

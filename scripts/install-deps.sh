@@ -14,11 +14,13 @@ packages=(
   libpng-dev
   libsdl2-dev
   libgif-dev
+  help2man  # the manual pages, made from each program's --help and --version
   # The tests and the benchmarks (built with the default preset).
   libgtest-dev
   libbenchmark-dev
   xvfb     # the window tests run a real window on an X server of their own
   xdotool  # ... and type into it
+  xauth    # xvfb-run, which the tests of signals to a window use
   ffmpeg   # video recordings, and the tests that read them back with ffprobe
   # The DOS executables (g++ -m16 and binutils come with g++) and their checks in DOSBox.
   nasm         # the start-up code
@@ -27,6 +29,7 @@ packages=(
   # The Debian package (cmake --workflow --preset package, and its test).
   dpkg-dev  # dpkg-shlibdeps finds the libraries the programs load
   file      # CPack's Debian generator looks at every file it packs
+  lintian   # CI checks the package as Debian would (scripts/check-package.sh)
   # CI (.ci/run): the clang build and the layout check.
   clang
   clang-format

@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
   };
   program.examples = {
       {"vector --headless --tap esc@r700 --record vector.gif",
-       "ten seconds of the animation, then Escape, as an animated GIF"},
+       "Ten seconds of the animation, then Escape, as an animated GIF"},
       {"vector --headless --stop 60000ms --capture pictures",
-       "the first minute's pictures as PNGs, then the machine is switched off"},
+       "The first minute's pictures as PNGs, then the machine is switched off"},
   };
   return pc::RunProgram(program, argc, argv);
 }

@@ -2,28 +2,9 @@
 #   cmake -DCPACK=... -DCONFIG=build/CPackConfig.cmake -P check_package.cmake
 # CPack works in a private folder under the temporary folder (TMPDIR, or /tmp), removed at
 # the end, and only reads the build tree: runs side by side, and other users of the same
-# build, never meet. The build's install script would write its list of installed files
-# into the build tree, so CPack runs a copy of it that writes the list beside the package.
-execute_process(COMMAND mktemp -d --tmpdir package-test-XXXXXX OUTPUT_VARIABLE OUT
-                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cannot make a temporary folder")
-endif()
-macro(fail text)
-  file(REMOVE_RECURSE ${OUT})
-  message(FATAL_ERROR "${text}")
-endmacro()
-
-get_filename_component(build ${CONFIG} DIRECTORY)
-file(READ ${build}/cmake_install.cmake install_script)
-set(manifest_in_build "\"${build}/\${CMAKE_INSTALL_MANIFEST}\"")
-string(FIND "${install_script}" "${manifest_in_build}" at)
-if(at LESS 0)
-  fail("${build}/cmake_install.cmake no longer writes ${manifest_in_build}")
-endif()
-string(REPLACE "${manifest_in_build}" "\"${OUT}/install/\${CMAKE_INSTALL_MANIFEST}\""
-               install_script "${install_script}")
-file(WRITE ${OUT}/install/cmake_install.cmake "${install_script}")
+# build, never meet (private_install.cmake).
+get_filename_component(BUILD ${CONFIG} DIRECTORY)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/private_install.cmake)
 file(WRITE ${OUT}/CPackConfig.cmake "include(\"${CONFIG}\")
 list(GET CPACK_INSTALL_CMAKE_PROJECTS 1 project)
 set(CPACK_INSTALL_CMAKE_PROJECTS \"${OUT}/install;\${project};ALL;/\")
@@ -53,10 +34,15 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb --contents ${debs} OUTPUT_VARIABLE contents)
 foreach(file usr/bin/bounce usr/bin/vector usr/share/man/man1/bounce.1 usr/share/man/man1/vector.1
-        usr/share/doc/bbs-intros/README.md usr/share/doc/bbs-intros/copyright)
+        usr/share/doc/bbs-intros/README.md usr/share/doc/bbs-intros/copyright
+        usr/share/doc/bbs-intros/changelog.gz)
   if(NOT contents MATCHES "\\./${file}")
     fail("the package lacks ${file}:\n${contents}")
   endif()
 endforeach()
+# The README's pictures stay with the sources: they would be most of the package.
+if(contents MATCHES "\\.(png|gif)\n")
+  fail("the package holds pictures:\n${contents}")
+endif()
 message(STATUS "${fields}")
 file(REMOVE_RECURSE ${OUT})

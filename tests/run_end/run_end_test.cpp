@@ -180,6 +180,29 @@ TEST(RunEnd, ASignalEndsTheRunWithEveryOutputWholeAndItsExitCode) {
   }
 }
 
+TEST(RunEnd, ASignalEndsARunInAWindowToo) {
+  if (test_support::RunCommand("command -v xvfb-run").exitCode != 0)
+    GTEST_SKIP() << "xvfb-run is needed for a window without a display";
+  for (const int signal : {SIGHUP, SIGINT}) {
+    const test_support::TempFolder folder("run-end-window");
+    Child child(folder, "xvfb-run -a sh -c 'echo $$ > run.pid; exec " + Bounce +
+                            " --record run.gif --report run.json'");
+    // Pictures reach the recording once the window shows them.
+    ASSERT_TRUE(child.WaitFor([&] {
+      for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().extension() == ".part" && entry.file_size() > 100'000) return true;
+      }
+      return false;
+    }));
+    ::kill(std::stoi(ReadFile(folder / "run.pid")), signal);
+    SCOPED_TRACE(strsignal(signal));
+    EXPECT_EQ(ExitCode(child.Wait()), 128 + signal) << child.err();
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+    EXPECT_NE(ReadFile(folder / "run.json").find("\"end\": \"signal\""), std::string::npos);
+    EXPECT_GT(GifFrames(folder / "run.gif"), 10);
+  }
+}
+
 // ffmpeg stand-ins: each writes its process id where the test finds it, then misbehaves.
 struct FakeFfmpeg {
   const char* name;

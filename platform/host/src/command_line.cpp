@@ -330,16 +330,16 @@ std::string HelpText(const ProgramDescription& program) {
   if (!program.examples.empty()) {
     out << "Examples:\n";
     for (const ProgramExample& example : program.examples)
-      out << "  " << example.command << "\n      " << example.what << "\n";
+      out << example.what << ":\n  " << example.command << "\n";
     out << "\n";
   }
   out << "Exit status:\n"
-      << "  0     the program ended (or --stop ended it) and every output was written\n"
-      << "  1     the display, a capture folder, the recording or the report could not\n"
-      << "        be used\n"
-      << "  2     a wrong option or value, or outputs that would overwrite each other\n"
-      << "  203   the program ran out of memory\n"
-      << "  128+N a signal N ended the run (130 for Ctrl+C), every output written\n\n"
+      << "  0       the program ended (or --stop ended it) and every output was written\n"
+      << "  1       the display, a capture folder, the recording or the report could not\n"
+      << "          be used\n"
+      << "  2       a wrong option or value, or outputs that would overwrite each other\n"
+      << "  203     the program ran out of memory\n"
+      << "  128+N   a signal N ended the run (130 for Ctrl+C), every output written\n\n"
       << "Report bugs to: developers@bbs-intros.invalid\n"
       << "bbs-intros home page: <https://bbs-intros.invalid/>\n";
   return out.str();
