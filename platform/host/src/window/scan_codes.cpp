@@ -1,166 +1,38 @@
 #include "window/scan_codes.h"
 
-#include <array>
+#include "platform/core/key_positions.h"
 
 namespace pc::window {
 namespace {
 
-struct Mapping {
-  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
-  KeyCode key{};
-};
+// SDL's scancodes are the USB usage IDs that the machine's table of key positions takes.
+using P = KeyPosition;
+static_assert(SDL_SCANCODE_A == static_cast<int>(P::A) && SDL_SCANCODE_Z == 0x1D);
+static_assert(SDL_SCANCODE_1 == static_cast<int>(P::Digit1) && SDL_SCANCODE_0 == 0x27);
+static_assert(SDL_SCANCODE_ESCAPE == static_cast<int>(P::Escape));
+static_assert(SDL_SCANCODE_F1 == static_cast<int>(P::F1) && SDL_SCANCODE_F12 == 0x45);
+static_assert(SDL_SCANCODE_PRINTSCREEN == static_cast<int>(P::PrintScreen));
+static_assert(SDL_SCANCODE_PAUSE == static_cast<int>(P::Pause));
+static_assert(SDL_SCANCODE_KP_1 == static_cast<int>(P::Keypad1) && SDL_SCANCODE_KP_0 == 0x62);
+static_assert(SDL_SCANCODE_APPLICATION == static_cast<int>(P::Application));
+static_assert(SDL_SCANCODE_INTERNATIONAL1 == static_cast<int>(P::International1));
+static_assert(SDL_SCANCODE_LCTRL == static_cast<int>(P::LeftCtrl));
+static_assert(SDL_SCANCODE_RGUI == static_cast<int>(P::RightGui));
 
-constexpr KeyCode Plain(uint8_t code) {
-  return {code, false};
+bool IsPosition(SDL_Scancode scancode) {
+  return scancode >= 0 && scancode <= 0xFFFF;
 }
-constexpr KeyCode Extended(uint8_t code) {
-  return {code, true};
-}
-
-// The keys of a 102-key PC keyboard and the Windows and Japanese keys of later ones.
-constexpr Mapping Mappings[] = {
-    {SDL_SCANCODE_ESCAPE, Plain(0x01)},
-    {SDL_SCANCODE_1, Plain(0x02)},
-    {SDL_SCANCODE_2, Plain(0x03)},
-    {SDL_SCANCODE_3, Plain(0x04)},
-    {SDL_SCANCODE_4, Plain(0x05)},
-    {SDL_SCANCODE_5, Plain(0x06)},
-    {SDL_SCANCODE_6, Plain(0x07)},
-    {SDL_SCANCODE_7, Plain(0x08)},
-    {SDL_SCANCODE_8, Plain(0x09)},
-    {SDL_SCANCODE_9, Plain(0x0A)},
-    {SDL_SCANCODE_0, Plain(0x0B)},
-    {SDL_SCANCODE_MINUS, Plain(0x0C)},
-    {SDL_SCANCODE_EQUALS, Plain(0x0D)},
-    {SDL_SCANCODE_BACKSPACE, Plain(0x0E)},
-    {SDL_SCANCODE_TAB, Plain(0x0F)},
-    {SDL_SCANCODE_Q, Plain(0x10)},
-    {SDL_SCANCODE_W, Plain(0x11)},
-    {SDL_SCANCODE_E, Plain(0x12)},
-    {SDL_SCANCODE_R, Plain(0x13)},
-    {SDL_SCANCODE_T, Plain(0x14)},
-    {SDL_SCANCODE_Y, Plain(0x15)},
-    {SDL_SCANCODE_U, Plain(0x16)},
-    {SDL_SCANCODE_I, Plain(0x17)},
-    {SDL_SCANCODE_O, Plain(0x18)},
-    {SDL_SCANCODE_P, Plain(0x19)},
-    {SDL_SCANCODE_LEFTBRACKET, Plain(0x1A)},
-    {SDL_SCANCODE_RIGHTBRACKET, Plain(0x1B)},
-    {SDL_SCANCODE_RETURN, Plain(0x1C)},
-    {SDL_SCANCODE_LCTRL, Plain(0x1D)},
-    {SDL_SCANCODE_A, Plain(0x1E)},
-    {SDL_SCANCODE_S, Plain(0x1F)},
-    {SDL_SCANCODE_D, Plain(0x20)},
-    {SDL_SCANCODE_F, Plain(0x21)},
-    {SDL_SCANCODE_G, Plain(0x22)},
-    {SDL_SCANCODE_H, Plain(0x23)},
-    {SDL_SCANCODE_J, Plain(0x24)},
-    {SDL_SCANCODE_K, Plain(0x25)},
-    {SDL_SCANCODE_L, Plain(0x26)},
-    {SDL_SCANCODE_SEMICOLON, Plain(0x27)},
-    {SDL_SCANCODE_APOSTROPHE, Plain(0x28)},
-    {SDL_SCANCODE_GRAVE, Plain(0x29)},
-    {SDL_SCANCODE_LSHIFT, Plain(0x2A)},
-    {SDL_SCANCODE_BACKSLASH, Plain(0x2B)},
-    {SDL_SCANCODE_NONUSHASH, Plain(0x2B)},
-    {SDL_SCANCODE_Z, Plain(0x2C)},
-    {SDL_SCANCODE_X, Plain(0x2D)},
-    {SDL_SCANCODE_C, Plain(0x2E)},
-    {SDL_SCANCODE_V, Plain(0x2F)},
-    {SDL_SCANCODE_B, Plain(0x30)},
-    {SDL_SCANCODE_N, Plain(0x31)},
-    {SDL_SCANCODE_M, Plain(0x32)},
-    {SDL_SCANCODE_COMMA, Plain(0x33)},
-    {SDL_SCANCODE_PERIOD, Plain(0x34)},
-    {SDL_SCANCODE_SLASH, Plain(0x35)},
-    {SDL_SCANCODE_RSHIFT, Plain(0x36)},
-    {SDL_SCANCODE_KP_MULTIPLY, Plain(0x37)},
-    {SDL_SCANCODE_LALT, Plain(0x38)},
-    {SDL_SCANCODE_SPACE, Plain(0x39)},
-    {SDL_SCANCODE_CAPSLOCK, Plain(0x3A)},
-    {SDL_SCANCODE_F1, Plain(0x3B)},
-    {SDL_SCANCODE_F2, Plain(0x3C)},
-    {SDL_SCANCODE_F3, Plain(0x3D)},
-    {SDL_SCANCODE_F4, Plain(0x3E)},
-    {SDL_SCANCODE_F5, Plain(0x3F)},
-    {SDL_SCANCODE_F6, Plain(0x40)},
-    {SDL_SCANCODE_F7, Plain(0x41)},
-    {SDL_SCANCODE_F8, Plain(0x42)},
-    {SDL_SCANCODE_F9, Plain(0x43)},
-    {SDL_SCANCODE_F10, Plain(0x44)},
-    {SDL_SCANCODE_NUMLOCKCLEAR, Plain(0x45)},
-    {SDL_SCANCODE_SCROLLLOCK, Plain(0x46)},
-    {SDL_SCANCODE_KP_7, Plain(0x47)},
-    {SDL_SCANCODE_KP_8, Plain(0x48)},
-    {SDL_SCANCODE_KP_9, Plain(0x49)},
-    {SDL_SCANCODE_KP_MINUS, Plain(0x4A)},
-    {SDL_SCANCODE_KP_4, Plain(0x4B)},
-    {SDL_SCANCODE_KP_5, Plain(0x4C)},
-    {SDL_SCANCODE_KP_6, Plain(0x4D)},
-    {SDL_SCANCODE_KP_PLUS, Plain(0x4E)},
-    {SDL_SCANCODE_KP_1, Plain(0x4F)},
-    {SDL_SCANCODE_KP_2, Plain(0x50)},
-    {SDL_SCANCODE_KP_3, Plain(0x51)},
-    {SDL_SCANCODE_KP_0, Plain(0x52)},
-    {SDL_SCANCODE_KP_PERIOD, Plain(0x53)},
-    {SDL_SCANCODE_NONUSBACKSLASH, Plain(0x56)},
-    {SDL_SCANCODE_F11, Plain(0x57)},
-    {SDL_SCANCODE_F12, Plain(0x58)},
-    {SDL_SCANCODE_INTERNATIONAL2, Plain(0x70)},
-    {SDL_SCANCODE_INTERNATIONAL1, Plain(0x73)},
-    {SDL_SCANCODE_INTERNATIONAL4, Plain(0x79)},
-    {SDL_SCANCODE_INTERNATIONAL5, Plain(0x7B)},
-    {SDL_SCANCODE_INTERNATIONAL3, Plain(0x7D)},
-    {SDL_SCANCODE_KP_ENTER, Extended(0x1C)},
-    {SDL_SCANCODE_RCTRL, Extended(0x1D)},
-    {SDL_SCANCODE_KP_DIVIDE, Extended(0x35)},
-    {SDL_SCANCODE_PRINTSCREEN, Extended(0x37)},
-    {SDL_SCANCODE_RALT, Extended(0x38)},
-    {SDL_SCANCODE_HOME, Extended(0x47)},
-    {SDL_SCANCODE_UP, Extended(0x48)},
-    {SDL_SCANCODE_PAGEUP, Extended(0x49)},
-    {SDL_SCANCODE_LEFT, Extended(0x4B)},
-    {SDL_SCANCODE_RIGHT, Extended(0x4D)},
-    {SDL_SCANCODE_END, Extended(0x4F)},
-    {SDL_SCANCODE_DOWN, Extended(0x50)},
-    {SDL_SCANCODE_PAGEDOWN, Extended(0x51)},
-    {SDL_SCANCODE_INSERT, Extended(0x52)},
-    {SDL_SCANCODE_DELETE, Extended(0x53)},
-    {SDL_SCANCODE_LGUI, Extended(0x5B)},
-    {SDL_SCANCODE_RGUI, Extended(0x5C)},
-    {SDL_SCANCODE_APPLICATION, Extended(0x5D)},
-};
-
-// Indexed by SDL_Scancode; scan code 0 marks a position without a PC key.
-constexpr auto Table = [] {
-  std::array<KeyCode, SDL_NUM_SCANCODES> table{};
-  for (const Mapping& mapping : Mappings) table[mapping.scancode] = mapping.key;
-  return table;
-}();
 
 }  // namespace
 
 std::optional<KeyCode> PcKeyFor(SDL_Scancode scancode) {
-  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES || Table[scancode].scanCode == 0) {
-    return std::nullopt;
-  }
-  return Table[scancode];
+  if (!IsPosition(scancode)) return std::nullopt;
+  return PcKeyAt(static_cast<uint16_t>(scancode));
 }
 
 std::vector<uint8_t> KeyBytes(SDL_Scancode scancode, bool pressed) {
-  // Print Screen sends a fake Shift around its code; Pause is a Ctrl+Num Lock sequence that
-  // carries its own release and sends nothing when the key comes up.
-  if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-    if (pressed) return {0xE0, 0x2A, 0xE0, 0x37};
-    return {0xE0, 0xB7, 0xE0, 0xAA};
-  }
-  if (scancode == SDL_SCANCODE_PAUSE) {
-    if (pressed) return {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
-    return {};
-  }
-  const std::optional<KeyCode> key = PcKeyFor(scancode);
-  if (!key) return {};
-  return pressed ? PressBytes(*key) : ReleaseBytes(*key);
+  if (!IsPosition(scancode)) return {};
+  return KeyBytesAt(static_cast<uint16_t>(scancode), pressed);
 }
 
 }  // namespace pc::window
