@@ -1,6 +1,5 @@
-// Indexed pictures to PNG files, the DAC's 6-bit values widened to 8 bits as
-// (v << 2) | (v >> 4) so that 63 becomes 255. libpng reports its errors to us, never on
-// standard error: a failure is one message of ours.
+// Indexed pictures to PNG files, the DAC's 6-bit values widened to 8 bits (WidenDacValue).
+// libpng reports its errors to us, never on standard error: a failure is one message of ours.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,6 @@
 #include "platform/core/display.h"
 
 namespace pc {
-
-inline uint8_t WidenDacValue(uint8_t v) {
-  return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 // The shape of a pixel, as the pHYs chunk stores it: pixels per unit across and down.
 struct PixelShape {

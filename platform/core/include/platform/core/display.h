@@ -45,6 +45,12 @@ struct DisplayState {
   TextScreen text{};
 };
 
+// A DAC component (0..63) as an 8-bit colour value, (v << 2) | (v >> 4), so that 63 becomes 255:
+// how every picture file and every screen shows the DAC.
+inline uint8_t WidenDacValue(uint8_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 // The DAC contents a mode set loads: the VGA's 256 default colours for mode 0x13, the 64 EGA
 // colours (entries 0..63, the rest black) for the text mode.
 Palette DefaultGraphicsPalette();
