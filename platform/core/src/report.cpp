@@ -1,25 +1,34 @@
+// The report, written with plain string appends: no iostreams, whose locale machinery would
+// be most of the browser build's code.
 #include "platform/core/report.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace pc {
 namespace {
 
-void JsonString(std::ostringstream& out, const std::string& text) {
-  out << '"';
+void JsonString(std::string& out, const std::string& text) {
+  out += '"';
   for (const char c : text) {
     if (c == '"' || c == '\\') {
-      out << '\\' << c;
+      out += '\\';
+      out += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out << escaped;
+      out += escaped;
     } else {
-      out << c;
+      out += c;
     }
   }
-  out << '"';
+  out += '"';
+}
+
+void Numbers(std::string& out, const uint8_t* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (i != 0) out += ", ";
+    out += std::to_string(values[i]);
+  }
 }
 
 const char* EndOf(ProgramExit::Reason reason) {
@@ -43,35 +52,34 @@ const char* EndOf(ProgramExit::Reason reason) {
 }  // namespace
 
 std::string ReportJson(const RunResult& result) {
-  std::ostringstream out;
+  std::string out;
   const DisplayState& display = result.finalDisplay;
   char virtualMs[32];
   std::snprintf(virtualMs, sizeof virtualMs, "%.3f",
                 static_cast<double>(result.ticks) / TicksPerMs);
-  out << "{\n  \"exit_code\": " << result.exitCode << ",\n  \"end\": \"" << EndOf(result.reason)
-      << "\",\n";
+  out += "{\n  \"exit_code\": " + std::to_string(result.exitCode) + ",\n  \"end\": \"" +
+         EndOf(result.reason) + "\",\n";
   if (!result.signalName.empty()) {
-    out << "  \"signal\": ";
+    out += "  \"signal\": ";
     JsonString(out, result.signalName);
-    out << ",\n";
+    out += ",\n";
   }
-  out << "  \"retraces\": " << result.retraces << ",\n  \"virtual_ms\": " << virtualMs
-      << ",\n  \"mode\": " << static_cast<int>(display.mode) << ",\n  \"keys_waiting\": [";
-  for (size_t i = 0; i < result.keysWaiting.size(); ++i)
-    out << (i ? ", " : "") << static_cast<int>(result.keysWaiting[i]);
-  out << "],\n  \"text_screen\": [\n";
+  out += "  \"retraces\": " + std::to_string(result.retraces) +
+         ",\n  \"virtual_ms\": " + virtualMs + ",\n  \"mode\": " + std::to_string(display.mode) +
+         ",\n  \"keys_waiting\": [";
+  Numbers(out, result.keysWaiting.data(), result.keysWaiting.size());
+  out += "],\n  \"text_screen\": [\n";
   const auto lines = TextScreenLines(display.text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    out << "    ";
+    out += "    ";
     JsonString(out, lines[i]);
-    out << (i + 1 < lines.size() ? ",\n" : "\n");
+    out += i + 1 < lines.size() ? ",\n" : "\n";
   }
-  out << "  ],\n  \"cursor\": [" << display.text.cursorRow << ", " << display.text.cursorColumn
-      << "],\n  \"dac\": [";
-  for (int i = 0; i < PaletteBytes; ++i)
-    out << (i ? ", " : "") << static_cast<int>(display.dac.bytes()[i]);
-  out << "]\n}\n";
-  return out.str();
+  out += "  ],\n  \"cursor\": [" + std::to_string(display.text.cursorRow) + ", " +
+         std::to_string(display.text.cursorColumn) + "],\n  \"dac\": [";
+  Numbers(out, display.dac.bytes(), PaletteBytes);
+  out += "]\n}\n";
+  return out;
 }
 
 }  // namespace pc
