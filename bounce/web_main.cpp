@@ -1,0 +1,7 @@
+// bounce in the browser.
+#include "bounce_driver.h"
+#include "platform/web/web_run.h"
+
+int main(int argc, char** argv) {
+  return pc::web::RunInBrowser("bounce", &BounceMain, argc, argv);
+}

@@ -1,0 +1,330 @@
+// The page: a still of each program to choose from, then the player: the program's picture in
+// the largest 4:3 box, the keyboard given to the program, full screen. Each play is a fresh
+// instance of the program's WebAssembly module, started on a click.
+//
+// The deterministic mode for tests, index.html?headless&play=NAME&tap=KEY@WHEN&...
+// (press, release and tap as on the native command line, stop=rN to cut the run short),
+// runs the program on virtual time as fast as it can and keeps, in window.intros, every
+// retrace's picture hash, the exit code and the report that --report writes.
+'use strict';
+(() => {
+  const programs = {
+    bounce: {create: createBounce, still: 'r400'},
+    vector: {create: createVector, still: 'r420'},
+  };
+
+  // KeyboardEvent.code names the key's position; the machine takes positions as USB HID usage
+  // IDs (keyboard page), which it turns into the PC's scan codes.
+  const positions = (() => {
+    const table = {
+      Enter: 0x28, Escape: 0x29, Backspace: 0x2A, Tab: 0x2B, Space: 0x2C, Minus: 0x2D,
+      Equal: 0x2E, BracketLeft: 0x2F, BracketRight: 0x30, Backslash: 0x31, Semicolon: 0x33,
+      Quote: 0x34, Backquote: 0x35, Comma: 0x36, Period: 0x37, Slash: 0x38, CapsLock: 0x39,
+      PrintScreen: 0x46, ScrollLock: 0x47, Pause: 0x48, Insert: 0x49, Home: 0x4A,
+      PageUp: 0x4B, Delete: 0x4C, End: 0x4D, PageDown: 0x4E, ArrowRight: 0x4F,
+      ArrowLeft: 0x50, ArrowDown: 0x51, ArrowUp: 0x52, NumLock: 0x53, NumpadDivide: 0x54,
+      NumpadMultiply: 0x55, NumpadSubtract: 0x56, NumpadAdd: 0x57, NumpadEnter: 0x58,
+      Numpad0: 0x62, NumpadDecimal: 0x63, IntlBackslash: 0x64, ContextMenu: 0x65,
+      IntlRo: 0x87, KanaMode: 0x88, IntlYen: 0x89, Convert: 0x8A, NonConvert: 0x8B,
+      ControlLeft: 0xE0, ShiftLeft: 0xE1, AltLeft: 0xE2, MetaLeft: 0xE3,
+      ControlRight: 0xE4, ShiftRight: 0xE5, AltRight: 0xE6, MetaRight: 0xE7,
+    };
+    for (let i = 0; i < 26; ++i) table['Key' + String.fromCharCode(65 + i)] = 0x04 + i;
+    for (let i = 1; i <= 9; ++i) table['Digit' + i] = 0x1D + i;
+    table.Digit0 = 0x27;
+    for (let i = 1; i <= 12; ++i) table['F' + i] = 0x39 + i;
+    for (let i = 1; i <= 9; ++i) table['Numpad' + i] = 0x58 + i;
+    return table;
+  })();
+
+  // What the tests read.
+  const intros = window.intros = {
+    state: 'loading',  // loading, choosing, playing, ended, done (a headless run is over)
+    program: null,
+    hashes: [],        // headless: the picture hash of retrace i + 1, as 16 hex digits
+    retraceTimes: [],  // real time: performance.now() when each retrace fell due
+    exitCode: null,
+    report: null,      // the text of --report
+    firstPictureMs: null,  // from the click to the first picture drawn
+    // The picture on the screen as the machine has it: DAC indices and the 768 DAC bytes.
+    picture() {
+      const instance = current && current.instance;
+      if (!instance) return null;
+      const width = instance._intros_width();
+      const height = instance._intros_height();
+      const heap = instance.HEAPU8;
+      const at = instance._intros_indices();
+      const dac = instance._intros_dac();
+      return {width, height, indices: Array.from(heap.subarray(at, at + width * height)),
+              dac: Array.from(heap.subarray(dac, dac + 768))};
+    },
+  };
+
+  const $ = (id) => document.getElementById(id);
+  const chooser = $('chooser');
+  const player = $('player');
+  const monitor = $('monitor');
+  const canvas = $('screen');
+  const after = $('after');
+  const status = $('status');
+
+  function instantiate(name) {
+    return programs[name].create({
+      print: (text) => console.log(`${name}: ${text}`),
+      printErr: (text) => console.error(`${name}: ${text}`),
+    });
+  }
+
+  // The canvas shows the picture with sharp pixels at any size, as the window does: enlarged
+  // by a whole factor with nearest-neighbour to at least the box's size in device pixels,
+  // then filtered down into the box by the browser.
+  const source = document.createElement('canvas');
+  const sourceContext = source.getContext('2d');
+  const context = canvas.getContext('2d');
+  let image = null;
+  let factor = 0;
+
+  function copyPicture(instance, into) {
+    const width = instance._intros_width();
+    const height = instance._intros_height();
+    if (!image || image.width !== width || image.height !== height) {
+      image = new ImageData(width, height);
+    }
+    image.data.set(instance.HEAPU8.subarray(instance._intros_rgba(),
+                                            instance._intros_rgba() + width * height * 4));
+    if (into.width !== width || into.height !== height) {
+      into.width = width;
+      into.height = height;
+    }
+    into.getContext('2d').putImageData(image, 0, 0);
+  }
+
+  function present() {
+    if (!image) return;
+    const box = canvas.getBoundingClientRect();
+    const scale = window.devicePixelRatio || 1;
+    const wanted = Math.max(box.width * scale / source.width, box.height * scale / source.height);
+    const k = Math.min(8, Math.max(1, Math.ceil(wanted - 1e-6)));
+    if (canvas.width !== source.width * k || canvas.height !== source.height * k || k !== factor) {
+      canvas.width = source.width * k;
+      canvas.height = source.height * k;
+      factor = k;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+  }
+
+  // Draws the program's newest picture, if there is one the canvas does not show yet.
+  function draw(instance) {
+    if (!instance._intros_draw()) return false;
+    copyPicture(instance, source);
+    present();
+    return true;
+  }
+  new ResizeObserver(() => present()).observe(canvas);
+
+  // ---- The keyboard ------------------------------------------------------------------------
+
+  // The page keeps F11 and Alt+Enter (full screen): neither their presses, repeats nor
+  // releases reach the program, nor does the Alt of Alt+Enter. A press of Alt is held back
+  // until the next key event shows whether it begins the chord; held back, it is sent before
+  // that event (or, on its own release, together with the release).
+  class KeyRouter {
+    constructor(send) {
+      this.send = send;
+      this.heldAlt = null;
+      this.swallowed = new Set();
+    }
+
+    // Returns true when the event asks for full screen on or off.
+    route(code, down, repeat) {
+      const isAlt = code === 'AltLeft' || code === 'AltRight';
+      if (down && isAlt && this.heldAlt === null && !repeat) {
+        this.heldAlt = code;
+        return false;
+      }
+      if (isAlt && down && code === this.heldAlt) return false;
+      const chord = code === 'F11' || (code === 'Enter' && (this.heldAlt !== null));
+      if (down && chord) {
+        this.swallowed.add(code);
+        if (this.heldAlt !== null) this.swallowed.add(this.heldAlt);
+        this.heldAlt = null;
+        return !repeat;
+      }
+      if (!down && this.swallowed.has(code)) {
+        this.swallowed.delete(code);
+        return false;
+      }
+      if (down && this.swallowed.has(code)) return false;  // repeats of a page key
+      if (this.heldAlt !== null) {
+        this.send(this.heldAlt, true);
+        const alt = this.heldAlt;
+        this.heldAlt = null;
+        if (!down && code === alt) {
+          this.send(code, false);
+          return false;
+        }
+      }
+      this.send(code, down);
+      return false;
+    }
+  }
+
+  // ---- Playing -----------------------------------------------------------------------------
+
+  let current = null;     // {name, instance, router, ended, clickMs}
+  const prepared = {};    // a fresh instance of each program, made ahead of the click
+
+  function prepare(name) {
+    if (!prepared[name]) prepared[name] = instantiate(name);
+  }
+
+  async function play(name, clickMs) {
+    leave();
+    const pending = prepared[name] || instantiate(name);
+    prepared[name] = null;
+    chooser.hidden = true;
+    player.hidden = false;
+    after.hidden = true;
+    monitor.focus();
+    const instance = await pending;
+    Object.assign(intros, {state: 'playing', program: name, retraceTimes: [], exitCode: null,
+                           report: null, firstPictureMs: null});
+    const run = {name, instance, ended: false, clickMs};
+    run.router = new KeyRouter((code, down) => {
+      if (code in positions) instance._intros_key(positions[code], down ? 1 : 0);
+    });
+    instance.onRetrace = (retrace, timeMs) => intros.retraceTimes.push(timeMs);
+    instance.onEnded = (exitCode, report) => {
+      run.ended = true;
+      if (current !== run) return;
+      Object.assign(intros, {state: 'ended', exitCode, report});
+      status.textContent = `${name} has ended: press a key`;
+      prepare(name);
+    };
+    current = run;
+    status.textContent = `${name}: playing`;
+    instance.callMain([]);
+    requestAnimationFrame(function frame() {
+      if (current !== run) return;
+      if (draw(instance) && intros.firstPictureMs === null) {
+        intros.firstPictureMs = performance.now() - clickMs;
+      }
+      requestAnimationFrame(frame);
+    });
+  }
+
+  // Back to the chooser: the run under way stops at its next wait.
+  function leave() {
+    if (current) {
+      if (!current.ended) current.instance._intros_quit();
+      current = null;
+    }
+    if (document.fullscreenElement) document.exitFullscreen();
+    after.hidden = true;
+  }
+
+  function showChooser() {
+    leave();
+    player.hidden = true;
+    chooser.hidden = false;
+    intros.state = 'choosing';
+  }
+
+  function onKey(event) {
+    if (!current || player.hidden) return;
+    const down = event.type === 'keydown';
+    if (current.ended) {
+      // The text screen the program left stays until a key; then the page offers another go.
+      if (!after.hidden) return;
+      event.preventDefault();
+      if (down && !event.repeat) {
+        after.hidden = false;
+        $('again').focus();
+      }
+      return;
+    }
+    event.preventDefault();
+    if (current.router.route(event.code, down, event.repeat)) toggleFullscreen();
+  }
+  window.addEventListener('keydown', onKey, true);
+  window.addEventListener('keyup', onKey, true);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      player.requestFullscreen().catch(() => {});
+    }
+  }
+  // In full screen Escape belongs to the program (vector ends on it); holding it down leaves
+  // full screen, where the browser can lock the keyboard.
+  document.addEventListener('fullscreenchange', () => {
+    if (!navigator.keyboard || !navigator.keyboard.lock) return;
+    if (document.fullscreenElement) {
+      navigator.keyboard.lock(['Escape']).catch(() => {});
+    } else {
+      navigator.keyboard.unlock();
+    }
+  });
+
+  $('fullscreen').addEventListener('click', () => {
+    toggleFullscreen();
+    monitor.focus();
+  });
+  monitor.addEventListener('dblclick', toggleFullscreen);
+  $('leave').addEventListener('click', showChooser);
+  $('back').addEventListener('click', showChooser);
+  $('again').addEventListener('click', (event) => play(current.name, event.timeStamp));
+  for (const card of document.querySelectorAll('.card')) {
+    card.addEventListener('click', (event) => play(card.dataset.program, event.timeStamp));
+  }
+
+  // ---- Start -------------------------------------------------------------------------------
+
+  function hex(value) {
+    return value.toString(16).padStart(8, '0');
+  }
+
+  async function runHeadless(params) {
+    const name = params.get('play') || 'bounce';
+    if (!(name in programs)) throw new Error(`no program called ${name}`);
+    const args = ['--headless', '--hashes'];
+    for (const action of ['press', 'release', 'tap']) {
+      for (const value of params.getAll(action)) args.push('--' + action, value);
+    }
+    if (params.has('stop')) args.push('--stop', params.get('stop'));
+    chooser.hidden = true;
+    player.hidden = false;
+    const instance = await instantiate(name);
+    Object.assign(intros, {program: name, hashes: []});
+    instance.onRetrace = (retrace, timeMs, high, low) => intros.hashes.push(hex(high) + hex(low));
+    instance.onEnded = (exitCode, report) => Object.assign(intros, {exitCode, report});
+    current = {name, instance, ended: true};
+    status.textContent = `${name}: headless ${args.slice(2).join(' ')}`;
+    instance.callMain(args);  // virtual time: it runs to its end before it returns
+    draw(instance);
+    intros.state = 'done';
+  }
+
+  async function showStills() {
+    for (const card of document.querySelectorAll('.card')) {
+      const name = card.dataset.program;
+      const instance = await instantiate(name);
+      instance.callMain(['--headless', '--stop', programs[name].still]);
+      instance._intros_draw();
+      copyPicture(instance, card.querySelector('.still'));
+    }
+    image = null;
+    for (const name of Object.keys(programs)) prepare(name);
+    if (intros.state === 'loading') intros.state = 'choosing';
+  }
+
+  const params = new URLSearchParams(location.search);
+  (params.has('headless') ? runHeadless(params) : showStills()).catch((error) => {
+    intros.state = 'failed';
+    intros.error = String(error);
+    status.textContent = String(error);
+    console.error(error);
+  });
+})();

@@ -1,0 +1,310 @@
+// The page in Debian's chromium, driven by playwright-core. One case per run:
+//   node browser_test.mjs same PROGRAM [KEY SCRIPT...]   deterministic mode against native
+//   node browser_test.mjs pacing | key-fades-bounce | escape-ends-vector | renderer-cpu
+// Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
+// INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
+// CHROMIUM, when set, is the browser binary to use.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const RetraceHz = 25175000 / 359200;
+
+function env(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+}
+
+// The browser itself: Debian's chromium package keeps it in its lib folder, behind a shell
+// wrapper on the PATH that playwright cannot drive.
+function browserBinary() {
+  const candidates = [process.env.CHROMIUM, '/usr/lib/chromium/chromium'].filter(Boolean);
+  for (const candidate of candidates) if (fs.existsSync(candidate)) return candidate;
+  throw new Error(`no chromium found (tried ${candidates.join(', ')}); set CHROMIUM`);
+}
+
+async function launch() {
+  // Without these, chromium tries the network at start (there is none to reach).
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--no-first-run', '--disable-quic'];
+  // The sandbox does not start as root; a user keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({executablePath: browserBinary(), headless: true, args});
+}
+
+function pageUrl(query) {
+  const url = pathToFileURL(env('INTROS_PAGE'));
+  url.search = query;
+  return url.href;
+}
+
+async function openPage(browser, query = '') {
+  const page = await browser.newPage({viewport: {width: 1024, height: 800}});
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  // Nothing may be fetched: the page is one file.
+  page.on('request', (request) => {
+    if (!request.url().startsWith('file:') && !request.url().startsWith('data:')) {
+      errors.push(`fetched ${request.url()}`);
+    }
+  });
+  await page.goto(pageUrl(query));
+  return {page, errors};
+}
+
+function native(program, args) {
+  const binary = env(program === 'bounce' ? 'INTROS_NATIVE_BOUNCE' : 'INTROS_NATIVE_VECTOR');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-web-'));
+  try {
+    const report = path.join(folder, 'report.json');
+    execFileSync(binary, ['--headless', ...args, '--report', report], {stdio: 'ignore'});
+    return JSON.parse(fs.readFileSync(report, 'utf8'));
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+function nativeHashes(program, args) {
+  const out = execFileSync(env('INTROS_RETRACE_HASHES'), [program, ...args], {
+    encoding: 'utf8', maxBuffer: 64 << 20});
+  return out.split('\n').filter(Boolean);
+}
+
+// The canvas, read back with getImageData, must show exactly the machine's picture: each
+// pixel its DAC entry widened to 8 bits, enlarged by a whole factor.
+async function checkCanvasShowsPicture(page) {
+  const mismatch = await page.evaluate(() => {
+    const picture = window.intros.picture();
+    const canvas = document.getElementById('screen');
+    const k = canvas.width / picture.width;
+    if (!Number.isInteger(k) || canvas.height !== picture.height * k) {
+      return `canvas ${canvas.width}x${canvas.height} for a ${picture.width}x${picture.height} picture`;
+    }
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const widen = (v) => (v << 2) | (v >> 4);
+    for (let y = 0; y < picture.height; ++y) {
+      for (let x = 0; x < picture.width; ++x) {
+        const index = picture.indices[y * picture.width + x];
+        const at = ((y * k + (k >> 1)) * canvas.width + x * k + (k >> 1)) * 4;
+        for (let c = 0; c < 3; ++c) {
+          if (shown[at + c] !== widen(picture.dac[index * 3 + c])) {
+            return `pixel ${x},${y} shows ${shown.slice(at, at + 4)} for DAC entry ${index}`;
+          }
+        }
+      }
+    }
+    return null;
+  });
+  assert.equal(mismatch, null);
+}
+
+// Deterministic mode: every retrace's picture and the report equal the native headless run's.
+async function same(program, script) {
+  const expectedHashes = nativeHashes(program, script);
+  const expectedReport = native(program, script);
+  const query = new URLSearchParams({play: program});
+  for (let i = 0; i + 1 < script.length; i += 2) query.append(script[i].slice(2), script[i + 1]);
+  const browser = await launch();
+  try {
+    const started = Date.now();
+    const {page, errors} = await openPage(browser, 'headless&' + query.toString());
+    await page.waitForFunction(() => ['done', 'failed'].includes(window.intros.state), null,
+                               {timeout: 60000});
+    const run = await page.evaluate(() => ({
+      state: window.intros.state, error: window.intros.error, hashes: window.intros.hashes,
+      report: window.intros.report, exitCode: window.intros.exitCode}));
+    console.log(`${program} ${script.join(' ')}: ${run.hashes.length} retraces in the page, ` +
+                `${Date.now() - started} ms`);
+    assert.deepEqual(errors, []);
+    assert.equal(run.state, 'done', run.error);
+    assert.equal(run.hashes.length, expectedHashes.length, 'number of retraces');
+    const first = run.hashes.findIndex((hash, i) => hash !== expectedHashes[i]);
+    assert.equal(first, -1, `retrace ${first + 1} differs from native`);
+    assert.deepEqual(JSON.parse(run.report), expectedReport);
+    assert.equal(run.exitCode, expectedReport.exit_code);
+    await checkCanvasShowsPicture(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Real time: a click on the program's still starts it.
+async function start(browser, program) {
+  const opened = await openPage(browser);
+  await opened.page.waitForFunction(() => window.intros.state === 'choosing');
+  await opened.page.click(`#play-${program}`);
+  await opened.page.waitForFunction(() => window.intros.retraceTimes.length > 0);
+  return opened;
+}
+
+async function pacing() {
+  const browser = await launch();
+  try {
+    const {page, errors} = await start(browser, 'bounce');
+    await page.waitForTimeout(5500);
+    const times = await page.evaluate(() => window.intros.retraceTimes);
+    const from = times[0];
+    const window5s = times.filter((t) => t - from <= 5000);
+    const rate = (window5s.length - 1) * 1000 / (window5s[window5s.length - 1] - from);
+    let longest = 0;
+    for (let i = 1; i < window5s.length; ++i) longest = Math.max(longest, window5s[i] - window5s[i - 1]);
+    console.log(`${window5s.length} retraces in 5 s: ${rate.toFixed(3)} Hz ` +
+                `(${((rate / RetraceHz - 1) * 100).toFixed(3)} % off 70.086 Hz), ` +
+                `longest gap ${longest.toFixed(1)} ms`);
+    assert.ok(Math.abs(rate / RetraceHz - 1) < 0.005, `paced at ${rate} Hz`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function waitForEnd(page, timeout) {
+  await page.waitForFunction(() => window.intros.state === 'ended', null, {timeout});
+  return page.evaluate(() => ({exitCode: window.intros.exitCode,
+                               report: JSON.parse(window.intros.report)}));
+}
+
+// A key through playwright's keyboard makes bounce fade to white and end long before its
+// natural end (1,387 retraces without a key), with its closing text.
+async function keyFadesBounce() {
+  const browser = await launch();
+  try {
+    const {page, errors} = await start(browser, 'bounce');
+    await page.waitForTimeout(1500);
+    const before = await page.evaluate(() => window.intros.retraceTimes.length);
+    await page.keyboard.press('KeyA');
+    // Within a few retraces of the key the DAC is whiter than before.
+    const whitening = await page.waitForFunction(() => {
+      const dac = window.intros.picture().dac;
+      return dac.reduce((a, b) => a + b, 0) > 0.75 * 63 * 768;
+    }, null, {timeout: 5000}).then(() => true, () => false);
+    const end = await waitForEnd(page, 10000);
+    const expected = native('bounce', ['--tap', 'a@r100']);
+    console.log(`key at retrace ${before}; bounce ended after ${end.report.retraces} retraces`);
+    assert.ok(whitening, 'the palette fades to white');
+    assert.equal(end.exitCode, 0);
+    assert.ok(end.report.retraces < 1387 && end.report.retraces > before);
+    assert.deepEqual(end.report.text_screen, expected.text_screen);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Escape ends vector: its fade, then the closing page stays on the canvas (the text screen).
+async function escapeEndsVector() {
+  const browser = await launch();
+  try {
+    const {page, errors} = await start(browser, 'vector');
+    await page.waitForTimeout(2000);
+    await page.keyboard.press('Escape');
+    const end = await waitForEnd(page, 10000);
+    const expected = native('vector', ['--tap', 'esc@r140']);
+    assert.equal(end.exitCode, 0);
+    assert.deepEqual(end.report.text_screen, expected.text_screen);
+    // The end page stays on the screen until a key.
+    await page.waitForTimeout(500);
+    const shown = await page.evaluate(() => window.intros.picture().width);
+    assert.equal(shown, 720, 'the text screen is shown');
+    await checkCanvasShowsPicture(page);
+    assert.equal(await page.isVisible('#after'), false);
+    await page.keyboard.press('Space');
+    await page.waitForSelector('#after', {state: 'visible', timeout: 2000});
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+// CPU time of the renderer processes (and of the whole browser) over 10 s of bounce.
+function processTree(root) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const all = [];
+  const visit = (pid) => {
+    all.push(pid);
+    for (const child of children.get(pid) || []) visit(child);
+  };
+  visit(root);
+  return all;
+}
+
+function cpuSeconds(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / 100;  // utime + stime, at 100 Hz
+  } catch {
+    return 0;
+  }
+}
+
+function isRenderer(pid) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer');
+  } catch {
+    return false;
+  }
+}
+
+async function rendererCpu() {
+  const browser = await launch();
+  try {
+    const {page, errors} = await start(browser, 'bounce');
+    await page.waitForTimeout(1000);
+    const pids = processTree(browser.process().pid);
+    const renderers = pids.filter(isRenderer);
+    const measure = () => ({renderer: renderers.reduce((sum, pid) => sum + cpuSeconds(pid), 0),
+                            all: pids.reduce((sum, pid) => sum + cpuSeconds(pid), 0)});
+    const before = measure();
+    const startMs = Date.now();
+    const retracesBefore = await page.evaluate(() => window.intros.retraceTimes.length);
+    await page.waitForTimeout(10000);
+    const after = measure();
+    const seconds = (Date.now() - startMs) / 1000;
+    const retraces = await page.evaluate(() => window.intros.retraceTimes.length) - retracesBefore;
+    const renderer = (after.renderer - before.renderer) / seconds * 100;
+    const all = (after.all - before.all) / seconds * 100;
+    console.log(`over ${seconds.toFixed(1)} s of bounce (${retraces} retraces): renderer ` +
+                `${renderer.toFixed(1)} % of a core, the whole browser ${all.toFixed(1)} % ` +
+                `(goal for the renderer: under 10 %)`);
+    assert.ok(renderers.length > 0, 'found the renderer');
+    assert.ok(retraces > 600, 'bounce played meanwhile');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+const [test, ...rest] = process.argv.slice(2);
+const cases = {
+  same: () => same(rest[0], rest.slice(1)),
+  pacing,
+  'key-fades-bounce': keyFadesBounce,
+  'escape-ends-vector': escapeEndsVector,
+  'renderer-cpu': rendererCpu,
+};
+if (!(test in cases)) {
+  console.error(`browser_test.mjs: no case called ${test}`);
+  process.exit(2);
+}
+await cases[test]();
+console.log(`${test}: passed`);

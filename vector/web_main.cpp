@@ -1,0 +1,8 @@
+// vector in the browser: one frame per retrace, as on DOS.
+#include "platform/web/web_run.h"
+#include "vector_driver.h"
+
+int main(int argc, char** argv) {
+  pacedFrames = true;
+  return pc::web::RunInBrowser("vector", &VectorMain, argc, argv);
+}
