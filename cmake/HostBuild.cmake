@@ -10,6 +10,7 @@ set(INTROS_HOST_DIR ${CMAKE_BINARY_DIR}/host)
 set(host_executables
     asset_compiler tools/asset_compiler
     generate_logo_stores bounce/generate_logo_stores
+    trig_tables tools/trig_tables/trig_tables
     native_bounce bounce/bounce
     native_vector vector/vector
     retrace_hashes tests/web/retrace_hashes)

@@ -33,7 +33,13 @@ packages=(
   # CI (.ci/run): the clang build and the layout check.
   clang
   clang-format
+  # The browser build (preset web) and its tests: Debian's emscripten (it brings nodejs),
+  # chromium, and npm for playwright-core (tests/web/package.json).
+  emscripten
+  chromium
 )
+# npm comes with some nodejs packages (NodeSource's) and is a package of its own in Debian.
+command -v npm >/dev/null || packages+=(npm)
 [ $# -eq 0 ] || packages=("$@")
 
 missing=()
@@ -41,7 +47,22 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The browser tests' playwright-core, from the npm registry as its lock file pins it (it
+# downloads no browser: the tests drive Debian's chromium).
+install_npm_packages() {
+  [ $# -eq 0 ] || return 0
+  local folder pinned installed
+  folder="$(cd "$(dirname "$0")/../tests/web" && pwd)"
+  pinned="$(node -p "require('$folder/package-lock.json').packages['node_modules/playwright-core'].version")"
+  installed="$(node -p "try { require('$folder/node_modules/playwright-core/package.json').version } catch { '' }")"
+  [ "$installed" = "$pinned" ] || (cd "$folder" && npm ci --no-audit --no-fund)
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages "$@"
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -55,3 +76,4 @@ echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_npm_packages "$@"

@@ -79,13 +79,14 @@ function nativeHashes(program, args) {
 }
 
 // The canvas, read back with getImageData, must show exactly the machine's picture: each
-// pixel its DAC entry widened to 8 bits, enlarged by a whole factor.
+// pixel its DAC entry widened to 8 bits, enlarged by whole factors.
 async function checkCanvasShowsPicture(page) {
   const mismatch = await page.evaluate(() => {
     const picture = window.intros.picture();
     const canvas = document.getElementById('screen');
-    const k = canvas.width / picture.width;
-    if (!Number.isInteger(k) || canvas.height !== picture.height * k) {
+    const kx = canvas.width / picture.width;
+    const ky = canvas.height / picture.height;
+    if (!Number.isInteger(kx) || !Number.isInteger(ky)) {
       return `canvas ${canvas.width}x${canvas.height} for a ${picture.width}x${picture.height} picture`;
     }
     const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -93,7 +94,7 @@ async function checkCanvasShowsPicture(page) {
     for (let y = 0; y < picture.height; ++y) {
       for (let x = 0; x < picture.width; ++x) {
         const index = picture.indices[y * picture.width + x];
-        const at = ((y * k + (k >> 1)) * canvas.width + x * k + (k >> 1)) * 4;
+        const at = ((y * ky + (ky >> 1)) * canvas.width + x * kx + (kx >> 1)) * 4;
         for (let c = 0; c < 3; ++c) {
           if (shown[at + c] !== widen(picture.dac[index * 3 + c])) {
             return `pixel ${x},${y} shows ${shown.slice(at, at + 4)} for DAC entry ${index}`;
@@ -151,6 +152,8 @@ async function pacing() {
     const {page, errors} = await start(browser, 'bounce');
     await page.waitForTimeout(5500);
     const times = await page.evaluate(() => window.intros.retraceTimes);
+    const firstPicture = await page.evaluate(() => window.intros.firstPictureMs);
+    console.log(`first picture ${firstPicture.toFixed(1)} ms after the click`);
     const from = times[0];
     const window5s = times.filter((t) => t - from <= 5000);
     const rate = (window5s.length - 1) * 1000 / (window5s[window5s.length - 1] - from);
@@ -164,6 +167,14 @@ async function pacing() {
   } finally {
     await browser.close();
   }
+}
+
+// A key as a person presses it: down for a tenth of a second (vector looks at the keyboard
+// port once a frame, so a release within the same frame would hide the press).
+async function hold(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(100);
+  await page.keyboard.up(key);
 }
 
 async function waitForEnd(page, timeout) {
@@ -180,7 +191,7 @@ async function keyFadesBounce() {
     const {page, errors} = await start(browser, 'bounce');
     await page.waitForTimeout(1500);
     const before = await page.evaluate(() => window.intros.retraceTimes.length);
-    await page.keyboard.press('KeyA');
+    await hold(page, 'KeyA');
     // Within a few retraces of the key the DAC is whiter than before.
     const whitening = await page.waitForFunction(() => {
       const dac = window.intros.picture().dac;
@@ -205,7 +216,7 @@ async function escapeEndsVector() {
   try {
     const {page, errors} = await start(browser, 'vector');
     await page.waitForTimeout(2000);
-    await page.keyboard.press('Escape');
+    await hold(page, 'Escape');
     const end = await waitForEnd(page, 10000);
     const expected = native('vector', ['--tap', 'esc@r140']);
     assert.equal(end.exitCode, 0);
@@ -270,7 +281,8 @@ async function rendererCpu() {
   try {
     const {page, errors} = await start(browser, 'bounce');
     await page.waitForTimeout(1000);
-    const pids = processTree(browser.process().pid);
+    // The browser is this process's child; its renderers are among its descendants.
+    const pids = processTree(process.pid).filter((pid) => pid !== process.pid);
     const renderers = pids.filter(isRenderer);
     const measure = () => ({renderer: renderers.reduce((sum, pid) => sum + cpuSeconds(pid), 0),
                             all: pids.reduce((sum, pid) => sum + cpuSeconds(pid), 0)});

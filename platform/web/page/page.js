@@ -76,13 +76,12 @@
   }
 
   // The canvas shows the picture with sharp pixels at any size, as the window does: enlarged
-  // by a whole factor with nearest-neighbour to at least the box's size in device pixels,
-  // then filtered down into the box by the browser.
+  // along each axis by the largest whole factor that still fits the box (in device pixels),
+  // with nearest-neighbour, so that every pixel is the same block; the browser then filters
+  // that linearly into the 4:3 box, which only blends the blocks' edges.
   const source = document.createElement('canvas');
-  const sourceContext = source.getContext('2d');
   const context = canvas.getContext('2d');
   let image = null;
-  let factor = 0;
 
   function copyPicture(instance, into) {
     const width = instance._intros_width();
@@ -103,12 +102,11 @@
     if (!image) return;
     const box = canvas.getBoundingClientRect();
     const scale = window.devicePixelRatio || 1;
-    const wanted = Math.max(box.width * scale / source.width, box.height * scale / source.height);
-    const k = Math.min(8, Math.max(1, Math.ceil(wanted - 1e-6)));
-    if (canvas.width !== source.width * k || canvas.height !== source.height * k || k !== factor) {
-      canvas.width = source.width * k;
-      canvas.height = source.height * k;
-      factor = k;
+    const kx = Math.max(1, Math.floor(box.width * scale / source.width + 1e-6));
+    const ky = Math.max(1, Math.floor(box.height * scale / source.height + 1e-6));
+    if (canvas.width !== source.width * kx || canvas.height !== source.height * ky) {
+      canvas.width = source.width * kx;
+      canvas.height = source.height * ky;
     }
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
@@ -120,6 +118,20 @@
     copyPicture(instance, source);
     present();
     return true;
+  }
+  // Between pictures nothing is drawn and no frame is asked for, until the program shows a
+  // new one (or the text screen it left may blink).
+  let drawPending = false;
+  function scheduleDraw() {
+    if (drawPending || !current) return;
+    drawPending = true;
+    requestAnimationFrame(() => {
+      drawPending = false;
+      if (!current) return;
+      if (draw(current.instance) && intros.firstPictureMs === null && current.clickMs) {
+        intros.firstPictureMs = performance.now() - current.clickMs;
+      }
+    });
   }
   new ResizeObserver(() => present()).observe(canvas);
 
@@ -172,7 +184,7 @@
 
   // ---- Playing -----------------------------------------------------------------------------
 
-  let current = null;     // {name, instance, router, ended, clickMs}
+  let current = null;     // {name, instance, router, ended, clickMs, blink}
   const prepared = {};    // a fresh instance of each program, made ahead of the click
 
   function prepare(name) {
@@ -194,10 +206,15 @@
     run.router = new KeyRouter((code, down) => {
       if (code in positions) instance._intros_key(positions[code], down ? 1 : 0);
     });
-    instance.onRetrace = (retrace, timeMs) => intros.retraceTimes.push(timeMs);
+    instance.onRetrace = (retrace, timeMs) => {
+      intros.retraceTimes.push(timeMs);
+      scheduleDraw();
+    };
     instance.onEnded = (exitCode, report) => {
       run.ended = true;
       if (current !== run) return;
+      // The text screen blinks on: a look twice a blink step (8 retraces).
+      run.blink = setInterval(scheduleDraw, 1000 * 4 / 70.086);
       Object.assign(intros, {state: 'ended', exitCode, report});
       status.textContent = `${name} has ended: press a key`;
       prepare(name);
@@ -205,19 +222,13 @@
     current = run;
     status.textContent = `${name}: playing`;
     instance.callMain([]);
-    requestAnimationFrame(function frame() {
-      if (current !== run) return;
-      if (draw(instance) && intros.firstPictureMs === null) {
-        intros.firstPictureMs = performance.now() - clickMs;
-      }
-      requestAnimationFrame(frame);
-    });
   }
 
   // Back to the chooser: the run under way stops at its next wait.
   function leave() {
     if (current) {
       if (!current.ended) current.instance._intros_quit();
+      clearInterval(current.blink);
       current = null;
     }
     if (document.fullscreenElement) document.exitFullscreen();
@@ -307,13 +318,18 @@
     intros.state = 'done';
   }
 
+  // Each still is the program's own picture: a headless run up to that retrace.
   async function showStills() {
     for (const card of document.querySelectorAll('.card')) {
       const name = card.dataset.program;
-      const instance = await instantiate(name);
-      instance.callMain(['--headless', '--stop', programs[name].still]);
-      instance._intros_draw();
-      copyPicture(instance, card.querySelector('.still'));
+      try {
+        const instance = await instantiate(name);
+        instance.callMain(['--headless', '--stop', programs[name].still]);
+        instance._intros_draw();
+        copyPicture(instance, card.querySelector('.still'));
+      } catch (error) {
+        console.error(`${name}: no still (${error})`);
+      }
     }
     image = null;
     for (const name of Object.keys(programs)) prepare(name);

@@ -4,6 +4,8 @@
 // into RGBA pixels here, so the page only copies them to its canvas), and every key event it
 // hands over by the key's position. The page learns of each retrace and of the program's end
 // through two functions of its own (library.js).
+#include "platform/web/web_run.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include "platform/core/key_positions.h"
 #include "platform/core/report.h"
 #include "platform/web/picture_hash.h"
-#include "platform/web/web_run.h"
 
 extern "C" {
 // The page's side (library.js).
@@ -54,7 +55,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     const std::string value = argv[++i];
     if (option == "--stop") {
       char* end = nullptr;
-      options.stopAt = value.size() > 1 && value[0] == 'r' ? std::strtoull(value.c_str() + 1, &end, 10) : 0;
+      options.stopAt =
+          value.size() > 1 && value[0] == 'r' ? std::strtoull(value.c_str() + 1, &end, 10) : 0;
       if (options.stopAt == 0 || end == nullptr || *end != '\0') {
         error = "--stop takes rN with N from 1, not " + value;
         return false;

@@ -14,7 +14,7 @@ namespace pc {
 
 // The usage IDs the table needs names for (keyboard page 0x07).
 enum class KeyPosition : uint16_t {
-  A = 0x04,  // ... Z = 0x1D, in alphabetical order
+  A = 0x04,       // ... Z = 0x1D, in alphabetical order
   Digit1 = 0x1E,  // ... Digit9 = 0x26, then Digit0 = 0x27
   Enter = 0x28,
   Escape = 0x29,
