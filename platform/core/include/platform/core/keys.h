@@ -13,6 +13,7 @@ namespace pc {
 struct KeyCode {
   uint8_t scanCode = 0;
   bool extended = false;
+  bool operator==(const KeyCode&) const = default;
 };
 
 inline constexpr uint8_t ExtendedPrefix = 0xE0;
