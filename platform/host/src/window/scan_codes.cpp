@@ -18,9 +18,10 @@ static_assert(SDL_SCANCODE_APPLICATION == static_cast<int>(P::Application));
 static_assert(SDL_SCANCODE_INTERNATIONAL1 == static_cast<int>(P::International1));
 static_assert(SDL_SCANCODE_LCTRL == static_cast<int>(P::LeftCtrl));
 static_assert(SDL_SCANCODE_RGUI == static_cast<int>(P::RightGui));
+static_assert(SDL_NUM_SCANCODES <= 0x10000);
 
 bool IsPosition(SDL_Scancode scancode) {
-  return scancode >= 0 && scancode <= 0xFFFF;
+  return scancode >= 0 && scancode < SDL_NUM_SCANCODES;
 }
 
 }  // namespace
