@@ -77,6 +77,7 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
            Case{"--headless --report ''", "--report"},
            // Control bytes in an argument are shown escaped, on the one line.
            Case{"--headless --tap $'\\e[31mred\\n@r5'", "'\\e[31mred\\n'"},
+           Case{"$'--bo\\ngus\\e[2J'", "unrecognized option '--bo\\ngus\\e[2J'"},
            // Options that would do nothing, and values given twice.
            Case{"--headless --scale 2", "--scale would do nothing"},
            Case{"--headless --fullscreen", "--fullscreen would do nothing"},

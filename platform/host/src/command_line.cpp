@@ -225,6 +225,31 @@ void PutOption(std::ostringstream& out, const Option& option) {
   PutItem(out, term, option.help);
 }
 
+// getopt_long's usual messages, with the argument quoted and its control bytes escaped.
+// `code` is what getopt_long returned ('?' or ':' for a missing value), `argument` the
+// argument it was looking at.
+std::string GetoptError(int code, const std::vector<Option>& options, std::string_view argument) {
+  if (argument.substr(0, 2) != "--") {
+    const char letter = static_cast<char>(optopt);
+    return "invalid option -- " + Quoted(std::string_view(&letter, 1));
+  }
+  const std::string_view given = argument.substr(2, argument.find('=') - 2);
+  if (code == ':') return "option " + Quoted(argument) + " requires an argument";
+  std::vector<std::string> matches;
+  for (const Option& option : options) {
+    const std::string_view name = option.name;
+    if (name == given)
+      return "option " + Quoted(argument.substr(0, argument.find('='))) +
+             " doesn't allow an argument";
+    if (name.substr(0, given.size()) == given) matches.push_back(std::string("--") + option.name);
+  }
+  if (matches.size() < 2) return "unrecognized option " + Quoted(argument);
+  std::string message =
+      "option " + Quoted(argument.substr(0, argument.find('='))) + " is ambiguous; possibilities:";
+  for (const std::string& match : matches) message += " " + Quoted(match);
+  return message;
+}
+
 }  // namespace
 
 ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char** argv,
@@ -237,7 +262,6 @@ ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char*
   }
   table.push_back({nullptr, 0, nullptr, 0});
 
-  // getopt_long's messages begin with argv[0]: the program's own name, whatever the path.
   std::vector<char*> arguments(argv, argv + argc);
   std::string name = program.name;
   if (arguments.empty()) arguments.push_back(nullptr);
@@ -247,11 +271,14 @@ ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char*
 
   std::vector<int> given(options.size(), 0);
   optind = 0;  // a fresh scan, for programs and tests that parse more than once
-  opterr = 1;
+  opterr = 0;  // its messages would show the argument raw: ours quote it
   for (;;) {
-    const int code = getopt_long(count, arguments.data(), "h", table.data(), nullptr);
+    const int code = getopt_long(count, arguments.data(), ":h", table.data(), nullptr);
     if (code == -1) break;
-    if (code == '?') return ParseOutcome::Wrong;  // getopt_long has said what was wrong
+    if (code == '?' || code == ':') {
+      error = GetoptError(code, options, arguments[static_cast<size_t>(optind - 1)]);
+      return ParseOutcome::Wrong;
+    }
     const size_t index = code == 'h' ? options.size() - 2 : static_cast<size_t>(code - 256);
     const Option& option = options[index];
     if (given[index]++ > 0 && option.argument != nullptr && !option.repeatable) {

@@ -35,11 +35,11 @@ struct CommandLine {
 
 enum class ParseOutcome {
   Ok,
-  Wrong,  // a wrong option, operand or value; the message is in `error` or was already said
+  Wrong,  // a wrong option, operand or value; `error` says which
 };
 
-// Parses argv. On a wrong command line `error` holds the one-line message, or is empty when
-// getopt_long has written its own to standard error.
+// Parses argv. On a wrong command line `error` holds the one-line message: getopt_long's
+// usual ones, or ours for a wrong value, each with the argument quoted.
 ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char** argv,
                               CommandLine& out, std::string& error);
 

@@ -197,7 +197,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   CommandLine options;
   std::string error;
   if (ParseCommandLine(program, argc, argv, options, error) != ParseOutcome::Ok) {
-    if (!error.empty()) std::cerr << program.name << ": " << error << "\n";
+    std::cerr << program.name << ": " << error << "\n";
     return 2;
   }
   if (options.help) {
