@@ -153,14 +153,15 @@ class Grammar {
 
   std::string Path(Option::Kind kind) {
     static const std::vector<std::string> common = {
-        "out",       "cap",    "cap/000001.png", "cap/sub/x.gif", "run.json",        "run.gif",
-        "-",         "",       "/nonexistent/x", "./run.json",    "cap/../run.json", "a\x1b[2Jb",
+        "out",       "cap",    "cap/000001.png",   "cap/sub/x.gif", "run.json",        "run.gif",
+        "-",         "",       "missing/deeper/x", "./run.json",    "cap/../run.json", "a\x1b[2Jb",
         "/dev/null", "/proc/x"};
     static const std::vector<std::string> recordings = {"run.gif",     "RUN.GIF", "run.mp4",
                                                         "run.webm",    "run.txt", "run",
                                                         "cap/run.gif", ".gif",    "run.json"};
     if (kind == Option::Recording && Chance(60)) return Pick(recordings);
-    return Chance(5) ? Bytes() : Pick(common);
+    // Random bytes stay a name inside the run's own folder.
+    return Chance(5) ? "f" + Bytes() : Pick(common);
   }
 
   std::string Value(Option::Kind kind) {

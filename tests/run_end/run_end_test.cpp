@@ -307,8 +307,8 @@ TEST(RunEnd, OutputsAreCheckedBeforeAnythingIsMade) {
     const char* message;
   };
   for (const Case c : {
-           Case{"--capture cap --record /nonexistent/run.gif", 1,
-                "cannot write '/nonexistent/run.gif' (--record): there is no folder"},
+           Case{"--capture cap --record /proc/no-such-folder/run.gif", 1,
+                "cannot write '/proc/no-such-folder/run.gif' (--record): there is no folder"},
            Case{"--capture cap --record run.mp4", 1,
                 "cannot record 'run.mp4': the ffmpeg program is not on the PATH"},
            Case{"--record run.gif --report run.gif", 2,
