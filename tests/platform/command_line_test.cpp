@@ -83,6 +83,16 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
            Case{"--headless --fullscreen", "--fullscreen would do nothing"},
            Case{"--headless --record-every 2", "--record-every would do nothing"},
            Case{"--headless --report a.json --report b.json", "--report is given more than once"},
+           // The viewer's options.
+           Case{"--scaling big", "takes sharp, integer, nearest, linear, not 'big'"},
+           Case{"--aspect 16:9", "'16:9'"},
+           Case{"--headless --crt", "--crt would do nothing"},
+           Case{"--headless --scaling integer", "--scaling would do nothing"},
+           Case{"--headless --record x.gif --record-size 10x10", "'10x10'"},
+           Case{"--headless --record x.gif --record-size 640", "'640'"},
+           Case{"--headless --record-size 640x480", "--record-size would do nothing"},
+           Case{"--headless --keys /nonexistent/keys", "cannot read the key file"},
+           Case{"--headless --save-keys ''", "--save-keys"},
        }) {
     const Outcome outcome = test_support::RunCommand("bash -c \"" + std::string(STANDIN_PATH) +
                                                      " " + c.arguments + "\"");
@@ -180,6 +190,71 @@ TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
         "\"cursor\": [1, 4]", "\"Stand-in done", "\"dac\": [0, 0, 0, 0, 0, 42,"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json.substr(0, 400);
   }
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A key file plays as the key options do; the run's events saved with --save-keys play back
+// to the same report; a wrong line is named with its number.
+TEST(CommandLine, KeyFilesPlayAndSavedKeysReplayToTheSameReport) {
+  const test_support::TempFolder folder("standin-keys");
+  std::ofstream(folder / "keys") << "# Escape, then a held key\n"
+                                    "\n"
+                                    "tap esc@r5   # ends the wait\n"
+                                    "--press=a@100ms\n"
+                                    "release a@r40\n";
+  const auto path = [&](const char* name) { return (folder / name).string(); };
+  const Outcome first = RunStandin("--headless --keys " + path("keys") + " --save-keys " +
+                                   path("saved") + " --report " + path("first.json"));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(ReadText(folder / "saved"),
+            "# standin key events, one a line (play them with --keys FILE)\n"
+            "--tap esc@r5\n--press a@100ms\n--release a@r40\n");
+  const Outcome again =
+      RunStandin("--headless --keys " + path("saved") + " --report " + path("again.json"));
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(ReadText(folder / "again.json"), ReadText(folder / "first.json"));
+  EXPECT_NE(ReadText(folder / "first.json").find("\"keys_waiting\": [1]"), std::string::npos);
+
+  std::ofstream(folder / "wrong") << "tap esc@r5\nhold a@r7\n";
+  const Outcome wrong = RunStandin("--headless --keys " + path("wrong"));
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find(path("wrong") + ":2: 'hold' is not press, release or tap"),
+            std::string::npos)
+      << wrong.err;
+}
+
+// The settings file gives the options' values, the command line overrides them, and a
+// malformed line is named with its number and ignored.
+TEST(CommandLine, SettingsFileGivesValuesTheCommandLineOverrides) {
+  const test_support::TempFolder folder("standin-settings");
+  std::filesystem::create_directories(folder / "config/bbs-intros");
+  std::ofstream(folder / "config/bbs-intros/settings") << "# mine\n"
+                                                          "screenshot-dir = shots\n"
+                                                          "colour = green\n"
+                                                          "scale = huge\n"
+                                                          "crt = yes\n";
+  const std::string run = "cd " + folder.string() +
+                          " && XDG_CONFIG_HOME=" + (folder / "config").string() + " " +
+                          STANDIN_PATH + " --headless --screenshot r2";
+  const Outcome outcome = test_support::RunCommand(run);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string settings = (folder / "config/bbs-intros/settings").string();
+  EXPECT_NE(outcome.err.find(settings + ":3: unknown setting 'colour' (ignored)"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find(settings + ":4: scale takes a whole number"), std::string::npos)
+      << outcome.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "shots/standin-0001.png")) << outcome.err;
+
+  const Outcome overridden = test_support::RunCommand(run + " --screenshot-dir elsewhere");
+  ASSERT_EQ(overridden.exitCode, 0) << overridden.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "elsewhere/standin-0001.png")) << overridden.err;
 }
 
 }  // namespace

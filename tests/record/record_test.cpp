@@ -237,36 +237,43 @@ TEST(Recording, VideosHaveEveryPictureAtTheRetraceRate) {
     const char* extension;
     int every;
     const char* codec;
-    bool exact;  // the container keeps the rate and the shape exactly
+    bool exactRate;    // the container keeps the rate exactly (Matroska counts milliseconds)
+    const char* size;  // --record-size, or "" for the format's own
+    int width, height;
   };
-  for (const Case c : {Case{"mp4", 2, "h264", true}, Case{"mkv", 1, "h264", false},
-                       Case{"webm", 1, "vp9", false}}) {
+  for (const Case c :
+       {Case{"mp4", 2, "h264", true, "", 640, 400}, Case{"mkv", 1, "h264", false, "", 640, 400},
+        Case{"mkv", 1, "h264", false, "800x600", 800, 600},
+        Case{"webm", 1, "vp9", false, "", 960, 600}}) {
+    const std::string name = std::string(c.extension) + " " + c.size;
     const test_support::TempFolder dir("record-video");
     const fs::path video = dir / (std::string("run.") + c.extension);
     const Outcome outcome =
         RunSubject("--record " + video.string() + " --record-every " + std::to_string(c.every) +
-                   " --capture " + (dir / "capture").string());
-    ASSERT_EQ(outcome.exitCode, 0) << c.extension << ": " << outcome.err;
+                   " --capture " + (dir / "capture").string() +
+                   (*c.size ? std::string(" --record-size ") + c.size : std::string()));
+    ASSERT_EQ(outcome.exitCode, 0) << name << ": " << outcome.err;
     const auto step = static_cast<uint64_t>(c.every);
     auto probe = Probe(video);
-    EXPECT_EQ(probe["nb_read_frames"], std::to_string((HeldPictures + step - 1) / step))
-        << c.extension;
+    EXPECT_EQ(probe["nb_read_frames"], std::to_string((HeldPictures + step - 1) / step)) << name;
     EXPECT_EQ(probe["codec_name"], c.codec);
-    EXPECT_EQ(probe["width"] + "x" + probe["height"], "640x400");
-    // Matroska counts time in milliseconds and the display size in whole pixels (533x400).
-    const std::string rate = probe["r_frame_rate"], aspect = probe["display_aspect_ratio"];
-    if (c.exact) {
-      EXPECT_EQ(rate, "125875/3592");  // 25,175,000 / (359,200 * 2) in lowest terms
-      EXPECT_EQ(aspect, "4:3");
+    EXPECT_EQ(probe["width"] + "x" + probe["height"],
+              std::to_string(c.width) + "x" + std::to_string(c.height));
+    // Shown at exactly 4:3 whatever the size (WebM keeps its display size in whole pixels,
+    // hence its 960x600).
+    EXPECT_EQ(probe["display_aspect_ratio"], "4:3") << name;
+    const std::string rate = probe["r_frame_rate"];
+    if (c.exactRate) {
+      EXPECT_EQ(rate, "125875/3592");  // 25,175,000 / (359,200 * 2), lowest terms
     }
     EXPECT_NEAR(Ratio(rate, '/'), pc::RetraceHz / c.every, 1e-3) << rate;
-    EXPECT_NEAR(Ratio(aspect, ':'), 4.0 / 3.0, 1e-3) << aspect;
     if (std::string(c.extension) == "mkv") {  // lossless: the frames are the pictures, scaled
       for (const uint64_t retrace : {uint64_t{1}, uint64_t{21}, SubjectRetraces + 31}) {
         RgbImage captured;
         ASSERT_TRUE(CapturedPicture(dir / "capture", retrace, captured));
-        EXPECT_TRUE(VideoFrame(video, retrace - 1, 640, 400) == Scaled(captured, 640, 400))
-            << "retrace " << retrace;
+        EXPECT_TRUE(VideoFrame(video, retrace - 1, c.width, c.height) ==
+                    Scaled(captured, c.width, c.height))
+            << name << ", retrace " << retrace;
       }
     }
   }
@@ -326,10 +333,10 @@ TEST(Screenshot, GraphicsAt1600x1200AndTheTextScreenWithItsPixelShape) {
     const pc::DisplayState* display;
     uint64_t retrace;
     int width, height;
-    png_uint_32 perUnitX, perUnitY;  // 720x400 shows at 4:3 with pixels 20 wide, 27 high
+    png_uint_32 perUnitX, perUnitY;  // square pixels: every viewer shows both at 4:3
   };
   for (const Case& c : {Case{&graphics, 10, 1600, 1200, 1, 1},
-                        Case{&result.finalDisplay, result.retraces, 720, 400, 27, 20}}) {
+                        Case{&result.finalDisplay, result.retraces, 1600, 1200, 1, 1}}) {
     std::string saved, error;
     ASSERT_TRUE(pc::SaveScreenshot(*c.display, c.retrace, dir.string(), "subject", saved, error))
         << error;
@@ -355,7 +362,7 @@ TEST(Screenshot, GraphicsAt1600x1200AndTheTextScreenWithItsPixelShape) {
   std::string saved, error;
   ASSERT_TRUE(pc::SaveScreenshot(graphics, 10, dir.string(), "subject", saved, error));
   EXPECT_EQ(fs::path(saved).filename(), "subject-0003.png");
-  EXPECT_EQ(ReadPng(dir / "subject-0002.png").image.width, 720);
+  EXPECT_EQ(ReadPng(dir / "subject-0002.png").image.width, 1600);
 }
 
 TEST(Screenshot, FromTheCommandLineDuringTheRunAndAfterItsEnd) {
@@ -367,7 +374,7 @@ TEST(Screenshot, FromTheCommandLineDuringTheRunAndAfterItsEnd) {
             "record_subject: saved record_subject-0001.png (retrace 10)\n"
             "record_subject: saved record_subject-0002.png (retrace 5000)\n");
   EXPECT_EQ(ReadPng(dir / "record_subject-0001.png").image.width, 1600);
-  EXPECT_EQ(ReadPng(dir / "record_subject-0002.png").image.width, 720);  // the text left
+  EXPECT_EQ(ReadPng(dir / "record_subject-0002.png").image.width, 1600);  // the text left
   EXPECT_EQ(RunSubject("--screenshot 10").exitCode, 2);
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -418,6 +419,164 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
   // Left alone the program would go on for 20 s. The bound leaves room for the window's
   // teardown on a loaded machine (a few hundred ms under the sanitizer beside other tests).
   EXPECT_LT(ended - closedAt, 3s);
+}
+
+// ---- The viewer, on the real bounce -----------------------------------------------------
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// The screenshots a run named on stderr, in order: file and retrace.
+std::vector<std::pair<std::string, uint64_t>> ShotsSaid(const std::string& err) {
+  std::vector<std::pair<std::string, uint64_t>> shots;
+  const std::regex line("saved (\\S+\\.png) \\(retrace ([0-9]+)\\)");
+  for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator();
+       ++it) {
+    shots.emplace_back((*it)[1].str(), std::stoull((*it)[2].str()));
+  }
+  return shots;
+}
+
+// The picture of retrace `retrace` in a straight headless run, as its screenshot file.
+std::string HeadlessShot(uint64_t retrace, const std::string& options = "") {
+  const test_support::TempFolder folder("viewer-headless");
+  const std::string r = "r" + std::to_string(retrace);
+  const auto outcome =
+      test_support::RunCommand("cd " + folder.path().string() + " && " + BOUNCE_PATH +
+                               " --headless " + options + " --stop " + r + " --screenshot " + r);
+  if (outcome.exitCode != 0) return "headless run failed: " + outcome.err;
+  return ReadFile(folder / "bounce-0001.png");
+}
+
+// bounce in a window, with keys typed by `drive` once the window is there and, `settle`
+// later (when the run has ended: a key typed before would be the program's), keys that
+// dismiss the screen it left; its stderr.
+template <typename Drive>
+test_support::CommandOutcome RunBounce(Display* x, const std::filesystem::path& folder,
+                                       const std::string& options, Drive drive,
+                                       std::string& failure,
+                                       std::chrono::milliseconds settle = 0ms) {
+  test_support::CommandOutcome outcome;
+  std::thread program([&] {
+    outcome = test_support::RunCommand("cd " + folder.string() + " && " + BOUNCE_PATH + " " +
+                                       options + " >/dev/null");
+  });
+  std::atomic<bool> over{false};
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  const Window window = FindWindow(x, "bounce", giveUp);
+  if (!window) {
+    failure = "no window appeared";
+  } else {
+    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    drive(window, focus);
+    std::this_thread::sleep_for(settle);
+    std::thread dismiss([&] { Dismiss(x, window, focus, over); });
+    // Dismiss until the program thread is done.
+    while (true) {
+      std::this_thread::sleep_for(100ms);
+      if (!FindWindow(x, "bounce", std::chrono::steady_clock::now() + 100ms)) break;
+      if (std::chrono::steady_clock::now() > giveUp) break;
+    }
+    over = true;
+    dismiss.join();
+  }
+  program.join();
+  return outcome;
+}
+
+// Paused, the picture and the retrace count hold still; a step moves on by exactly one
+// retrace; a seek back shows exactly the picture of its retrace in a straight headless run,
+// and so does a seek forward. The display the window draws over its picture is on the
+// screen, never in the screenshots.
+TEST_F(WindowOnXvfb, PauseStepAndSeekShowTheRetracesOfAStraightRun) {
+  const test_support::TempFolder folder("viewer-seek");
+  std::string failure;
+  unsigned long displayPixel = 0;
+  const auto outcome = RunBounce(
+      x, folder.path(), "",
+      [&](Window window, const std::string& focus) {
+        std::this_thread::sleep_for(1500ms);  // about a hundred retraces
+        Shell(focus + " key F2 sleep 0.3 key Print sleep 0.7 key Print key F3 sleep 0.3 key Print");
+        XImage* image = XGetImage(x, window, 12, 12, 1, 1, AllPlanes, ZPixmap);
+        if (image) {
+          displayPixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+          XDestroyImage(image);
+        }
+        Shell(focus + " key F5 sleep 0.4 key Print key F6 sleep 0.4 key Print");
+        Shell(focus + " key F2 sleep 0.2 key space");
+      },
+      failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(displayPixel, 0x102030u);  // the display's dark box, at its top left
+
+  const auto shots = ShotsSaid(outcome.err);
+  ASSERT_EQ(shots.size(), 5u) << outcome.err;
+  const uint64_t paused = shots[0].second;
+  EXPECT_GT(paused, 70u);
+  EXPECT_EQ(shots[1].second, paused);  // nothing moved while paused
+  EXPECT_EQ(ReadFile(folder / shots[0].first), ReadFile(folder / shots[1].first));
+  EXPECT_EQ(shots[2].second, paused + 1);       // one step
+  EXPECT_EQ(shots[3].second, paused + 1 - 70);  // back a second
+  EXPECT_EQ(shots[4].second, paused + 1);       // and forward again
+  for (size_t i : {size_t{0}, size_t{2}, size_t{3}, size_t{4}}) {
+    EXPECT_TRUE(ReadFile(folder / shots[i].first) == HeadlessShot(shots[i].second))
+        << shots[i].first << " is not the picture of retrace " << shots[i].second;
+  }
+}
+
+// The key events of a windowed run, saved with --save-keys, play back headless to the same
+// report, whatever the pace was in the window: a pause, and a seek back over a typed key
+// whose old future then plays again.
+TEST_F(WindowOnXvfb, SavedKeysReplayHeadlessToTheSameReport) {
+  const test_support::TempFolder folder("viewer-keys");
+  std::string failure;
+  const auto outcome = RunBounce(
+      x, folder.path(), "--save-keys keys.txt --report window.json",
+      [&](Window, const std::string& focus) {
+        std::this_thread::sleep_for(700ms);
+        Shell(focus + " key F2 sleep 0.4 key F2 sleep 0.5 key x sleep 0.3 key F5");
+      },
+      failure, 3500ms);
+  ASSERT_EQ(failure, "");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string keys = ReadFile(folder / "keys.txt");
+  EXPECT_NE(keys.find("--press x@"), std::string::npos) << keys << outcome.err;
+  const auto replay =
+      test_support::RunCommand("cd " + folder.path().string() + " && " + BOUNCE_PATH +
+                               " --headless --keys keys.txt --report headless.json");
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  const std::string report = ReadFile(folder / "window.json");
+  EXPECT_NE(report.find("\"exit_code\": 0"), std::string::npos) << report;
+  EXPECT_EQ(ReadFile(folder / "headless.json"), report);
+}
+
+// What the viewer does to the window (its display, the help, the CRT look, other scaling, a
+// pause and a step) is never in a recording: it is the recording of a straight headless run.
+TEST_F(WindowOnXvfb, TheViewersDisplayAndLooksAreNeverInARecording) {
+  const test_support::TempFolder folder("viewer-record");
+  std::string failure;
+  const auto outcome = RunBounce(
+      x, folder.path(), "--stop r300 --record window.gif",
+      [&](Window, const std::string& focus) {
+        std::this_thread::sleep_for(500ms);
+        Shell(focus + " key F1 key F12 key F9 key F10 sleep 0.3 key F2 sleep 0.5 key F3 key F3 " +
+              "sleep 0.3 key F2 key F1");
+      },
+      failure, 4500ms);
+  ASSERT_EQ(failure, "");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto headless =
+      test_support::RunCommand("cd " + folder.path().string() + " && " + BOUNCE_PATH +
+                               " --headless --stop r300 --record headless.gif");
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  const std::string recorded = ReadFile(folder / "window.gif");
+  EXPECT_GT(recorded.size(), 1000u);
+  EXPECT_TRUE(recorded == ReadFile(folder / "headless.gif"));
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ constexpr NamedKey Keys[] = {
     {"up", {0x48, true}},          {"pageup", {0x49, true}},       {"left", {0x4B, true}},
     {"right", {0x4D, true}},       {"end", {0x4F, true}},          {"down", {0x50, true}},
     {"pagedown", {0x51, true}},    {"insert", {0x52, true}},       {"delete", {0x53, true}},
+    {"oem102", {0x56, false}},     {"lwin", {0x5B, true}},         {"rwin", {0x5C, true}},
+    {"menu", {0x5D, true}},        {"kana", {0x70, false}},        {"ro", {0x73, false}},
+    {"henkan", {0x79, false}},     {"muhenkan", {0x7B, false}},    {"yen", {0x7D, false}},
 };
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string_view>
 
+#include "key_file.h"
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
 #include "record/recorder.h"
@@ -57,6 +60,35 @@ const char* WithoutWindow(const CommandLine& options) {
   return options.headless ? "there is no window with --headless" : nullptr;
 }
 
+// "1280x960": both sides from 16 to 7680.
+bool ParseSize(std::string_view value, int& width, int& height) {
+  const size_t x = value.find('x');
+  uint64_t w = 0;
+  uint64_t h = 0;
+  if (x == std::string_view::npos || !ParseWholeNumber(value.substr(0, x), 16, 7680, w) ||
+      !ParseWholeNumber(value.substr(x + 1), 16, 7680, h)) {
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool OneOf(std::string_view value, std::initializer_list<const char*> names, std::string& out,
+           std::string& error) {
+  std::string list;
+  for (const char* name : names) {
+    if (value == name) {
+      out = value;
+      return true;
+    }
+    list += list.empty() ? "" : ", ";
+    list += name;
+  }
+  error = "takes " + list + ", not " + Quoted(value);
+  return false;
+}
+
 const Option HostOptions[] = {
     {"headless", nullptr, "no window: run on virtual time, as fast as the CPU allows",
      [](CommandLine& out, std::string_view, std::string&) { return out.headless = true; }},
@@ -75,6 +107,20 @@ const Option HostOptions[] = {
        return ParseKeyOption(ScriptedKey::Action::Tap, value, out, error);
      },
      nullptr, true},
+    {"keys", "FILE",
+     "play the key events of FILE, one a line as the key options say them "
+     "(--tap esc@r700; the dashes may be left out; # begins a comment)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       return ReadKeyFile(std::string(value), out.keys, error);
+     },
+     nullptr, true},
+    {"save-keys", "FILE",
+     "at the end, write every key event the run played (typed in the window or "
+     "given) to FILE, for --keys: watch once, then record exactly what you watched",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       out.saveKeysFile = value;
+       return NotEmpty(value, "a file", error);
+     }},
     {"stop", "WHEN",
      "end the run at WHEN, as if the machine were switched off "
      "(every output is still written; the exit status is 0)",
@@ -143,6 +189,41 @@ const Option HostOptions[] = {
        return true;
      },
      nullptr, true},
+    {"screenshot-dir", "DIR",
+     "save screenshots (--screenshot and the window's key) in DIR instead of the current "
+     "folder",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       out.screenshotDirectory = value;
+       return NotEmpty(value, "a folder", error);
+     }},
+    {"record-size", "WxH",
+     "record at W x H pixels (16 to 7680 each; nearest-neighbour from the 320x200 or "
+     "720x400 picture, always shown at 4:3) instead of 640x480 for GIF and 640x400 for video",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       if (ParseSize(value, out.recordWidth, out.recordHeight)) return true;
+       error = "takes WxH (for example 1280x960), each from 16 to 7680, not " + Quoted(value);
+       return false;
+     },
+     [](const CommandLine& options) -> const char* {
+       return options.recordFile.empty() ? "there is no --record" : nullptr;
+     }},
+    {"scaling", "HOW",
+     "how the window scales the picture: sharp (the default: whole factors, then "
+     "linear), integer (whole factors only, black around), nearest or linear",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       return OneOf(value, {"sharp", "integer", "nearest", "linear"}, out.scaling, error);
+     },
+     WithoutWindow},
+    {"aspect", "SHAPE",
+     "the window's picture at 4:3 (the default, as the monitor showed it) or 1:1 (square "
+     "pixels, 320x200 as 16:10)",
+     [](CommandLine& out, std::string_view value, std::string& error) {
+       return OneOf(value, {"4:3", "1:1"}, out.aspect, error);
+     },
+     WithoutWindow},
+    {"crt", nullptr, "show the window's picture with the look of a VGA monitor (F12 toggles it)",
+     [](CommandLine& out, std::string_view, std::string&) { return out.crt = true; },
+     WithoutWindow},
     {"fullscreen", nullptr, "start the window in full screen (Alt+Enter or F11 toggle it)",
      [](CommandLine& out, std::string_view, std::string&) { return out.fullscreen = true; },
      WithoutWindow},
@@ -311,6 +392,73 @@ ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char*
   return ParseOutcome::Ok;
 }
 
+std::string SettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    folder = std::string(home) + "/.config";
+  } else {
+    return "";
+  }
+  return folder + "/bbs-intros/settings";
+}
+
+void ApplySettings(const std::string& path, const std::string& text, CommandLine& out,
+                   std::vector<std::string>& warnings) {
+  static const char* const Settable[] = {"scaling",    "aspect",         "crt",        "scale",
+                                         "fullscreen", "screenshot-dir", "record-size"};
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::string_view rest = line;
+    rest = rest.substr(0, rest.find('#'));
+    auto trim = [](std::string_view t) {
+      const size_t first = t.find_first_not_of(" \t\r");
+      if (first == std::string_view::npos) return std::string_view{};
+      return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
+    };
+    rest = trim(rest);
+    if (rest.empty()) continue;
+    const size_t equals = rest.find('=');
+    const std::string_view name = trim(rest.substr(0, equals));
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view{} : trim(rest.substr(equals + 1));
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const Option* found = nullptr;
+    for (const char* settable : Settable) {
+      if (name != settable) continue;
+      for (const Option& option : HostOptions) {
+        if (name == option.name) found = &option;
+      }
+    }
+    if (found == nullptr) {
+      warnings.push_back(where + "unknown setting " + Quoted(name) + " (ignored)");
+      continue;
+    }
+    std::string error;
+    if (found->argument == nullptr) {
+      // An option without a value: on by its name alone, or by yes/true/on; no/false/off
+      // leave it off.
+      if (value.empty() || value == "yes" || value == "true" || value == "on") {
+        found->apply(out, value, error);
+      } else if (value != "no" && value != "false" && value != "off") {
+        warnings.push_back(where + Quoted(name) + " takes yes or no, not " + Quoted(value) +
+                           " (ignored)");
+      }
+      continue;
+    }
+    CommandLine trial = out;
+    if (value.empty() || !found->apply(trial, value, error)) {
+      warnings.push_back(where + std::string(name) + " " +
+                         (value.empty() ? std::string("needs a value") : error) + " (ignored)");
+      continue;
+    }
+    out = trial;
+  }
+}
+
 std::string HelpText(const ProgramDescription& program) {
   std::ostringstream out;
   out << "Usage: " << program.name << " [OPTION]...\n"
@@ -326,6 +474,14 @@ std::string HelpText(const ProgramDescription& program) {
              "unambiguous, and a value may follow an = sign (--scale=2).",
              0, 0);
   out << "\n";
+  PutWrapped(out,
+             "Settings: $XDG_CONFIG_HOME/bbs-intros/settings (else "
+             "~/.config/bbs-intros/settings) may hold lines of name = value with the long "
+             "options' names: scaling, aspect, crt, scale, fullscreen, screenshot-dir and "
+             "record-size (crt = yes). The command line overrides them; a malformed line is "
+             "named with its number and ignored.",
+             0, 0);
+  out << "\n";
   if (!program.keys.empty()) {
     out << "Keys of the program:\n";
     for (const ProgramKey& key : program.keys) PutItem(out, key.name, key.what);
@@ -336,7 +492,7 @@ std::string HelpText(const ProgramDescription& program) {
   PutItem(out, "closing the window", "ends the run");
   PutWrapped(out,
              "A screenshot is saved as NAME-0001.png, NAME-0002.png, ... in the current "
-             "folder (graphics at 1600x1200, text at 720x400) and named on standard error "
+             "folder (or --screenshot-dir) at 1600x1200, shown at 4:3, and named on standard error "
              "with its retrace. Machine time follows the pace: paused, no retrace falls due. "
              "Seeking back plays the run again from its start with the same keys (not while "
              "--capture or --record follows it). When the program has ended, the window "

@@ -31,7 +31,26 @@ struct CommandLine {
   std::vector<uint64_t> screenshots;      // retraces whose pictures are saved as screenshots
   std::optional<Moment> stop;             // --stop WHEN
   std::vector<std::string> programFlags;  // names of the program's own flags that were given
+  std::string saveKeysFile;               // --save-keys FILE
+  std::string scaling = "sharp";          // sharp, integer, nearest, linear
+  std::string aspect = "4:3";             // 4:3, 1:1
+  bool crt = false;
+  std::string screenshotDirectory;  // where screenshots go (empty: the current folder)
+  int recordWidth = 0;              // --record-size WxH (0: the recorder's own size)
+  int recordHeight = 0;
 };
+
+// The settings file: the user's XDG config folder (XDG_CONFIG_HOME, else ~/.config) holds
+// bbs-intros/settings, lines of "name = value" (or a name alone for an option without a
+// value) with the long options' names; only the window's and the outputs' looks are taken
+// (scaling, aspect, crt, scale, fullscreen, screenshot-dir, record-size). Empty when there is
+// no such folder.
+std::string SettingsPath();
+
+// Applies the settings in `text` (from `path`) to `out`; each malformed line is named with
+// its line number in `warnings` and ignored.
+void ApplySettings(const std::string& path, const std::string& text, CommandLine& out,
+                   std::vector<std::string>& warnings);
 
 enum class ParseOutcome {
   Ok,

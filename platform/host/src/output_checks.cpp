@@ -119,6 +119,8 @@ std::vector<Output> OutputsOf(const CommandLine& options) {
   }
   if (!options.reportFile.empty() && !options.reportToStandardOutput)
     outputs.push_back({"--report", options.reportFile, false, false});
+  if (!options.saveKeysFile.empty())
+    outputs.push_back({"--save-keys", options.saveKeysFile, false, false});
   return outputs;
 }
 

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "capture_sink.h"
 #include "command_line.h"
+#include "key_file.h"
 #include "output_checks.h"
 #include "pending_file.h"
 #include "platform/core/headless_backend.h"
@@ -93,7 +96,7 @@ class Session {
       : program_(program),
         options_(options),
         capture_(options.captureDirectory),
-        screenshots_(program.name, options.screenshots) {}
+        screenshots_(program.name, options.screenshots, options.screenshotDirectory) {}
 
   // Checks every output, then makes them; the exit code when that fails, else 0.
   int Prepare() {
@@ -107,7 +110,9 @@ class Session {
       return 1;
     }
     if (!options_.recordFile.empty()) {
-      recorder_ = OpenRecorder({options_.recordFile, options_.recordEvery}, error);
+      recorder_ = OpenRecorder(
+          {options_.recordFile, options_.recordEvery, options_.recordWidth, options_.recordHeight},
+          error);
       if (!recorder_) {
         Say(error);
         folders_.RemoveIfEmpty();
@@ -196,6 +201,14 @@ class Session {
 int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   CommandLine options;
   std::string error;
+  // The settings first, so that the command line overrides them.
+  std::vector<std::string> warnings;
+  if (const std::string settings = SettingsPath(); !settings.empty()) {
+    std::ifstream file(settings);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    ApplySettings(settings, text.str(), options, warnings);
+  }
   if (ParseCommandLine(program, argc, argv, options, error) != ParseOutcome::Ok) {
     std::cerr << program.name << ": " << error << "\n";
     return 2;
@@ -208,6 +221,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     std::cout << VersionText(program);
     return 0;
   }
+  for (const std::string& warning : warnings) std::cerr << program.name << ": " << warning << "\n";
   for (const ProgramFlag& flag : program.flags) {
     for (const std::string& given : options.programFlags) {
       if (given == flag.name && flag.value != nullptr) *flag.value = true;
@@ -219,6 +233,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   if (const int failed = session.Prepare(); failed != 0) return failed;
 
   int exitCode = 0;
+  std::vector<ScriptedKey> keysPlayed = options.keys;
   if (options.headless) {
     HeadlessBackend backend(options.keys);
     exitCode = session.Run(backend, nullptr);
@@ -229,6 +244,11 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     window.scale = options.scale;
     window.endRequested = [] { return RequestedSignal() != 0; };
     window.keys = options.keys;
+    window.scaling = options.scaling;
+    window.aspect = options.aspect;
+    window.crt = options.crt;
+    window.screenshotDirectory = options.screenshotDirectory;
+    window.keysPlayed = &keysPlayed;
     // A capture or a recording follows the machine's one timeline.
     window.seekBack = options.captureDirectory.empty() && options.recordFile.empty();
     bool ran = false;
@@ -239,6 +259,14 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     if (!ran) {  // no window could be opened; it said why
       session.Abandon();
       return exitCode;
+    }
+  }
+  if (!options.saveKeysFile.empty()) {
+    PendingFile keys;
+    if (!keys.Create(options.saveKeysFile, error) ||
+        !keys.WriteAll(KeyFileText(program.name, keysPlayed), error) || !keys.Commit(error)) {
+      std::cerr << program.name << ": " << error << "\n";
+      if (exitCode == 0) exitCode = 1;
     }
   }
   if (options.reportToStandardOutput) {

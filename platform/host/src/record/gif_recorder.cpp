@@ -75,7 +75,10 @@ Rect ChangedRect(const IndexedPicture& previous, const IndexedPicture& next) {
 class GifRecorder : public Recorder {
  public:
   GifRecorder(const RecordingOptions& options, std::unique_ptr<PendingFile> file, GifFileType* gif)
-      : Recorder(options, std::move(file)), gif_(gif) {}
+      : Recorder(options, std::move(file)),
+        gif_(gif),
+        width_(options.width > 0 ? options.width : GifWidth),
+        height_(options.height > 0 ? options.height : GifHeight) {}
 
   bool failed() const override { return !error_.empty(); }
 
@@ -94,7 +97,7 @@ class GifRecorder : public Recorder {
     if (index == 0) {
       global_ = picture.palette;
       ColorMapObject* map = MakeColourMap(global_);
-      const bool ok = Check(EGifPutScreenDesc(gif_, GifWidth, GifHeight, 8, 0, map) == GIF_OK);
+      const bool ok = Check(EGifPutScreenDesc(gif_, width_, height_, 8, 0, map) == GIF_OK);
       GifFreeMapObject(map);
       if (!ok || !PutLoop()) return;
     } else if (!FlushPending(index)) {
@@ -136,16 +139,16 @@ class GifRecorder : public Recorder {
   const ScaleMap& MapFor(const IndexedPicture& picture) {
     ScaleMap& map = picture.width == ScreenWidth ? graphicsMap_ : textMap_;
     if (map.sourceWidth != picture.width)
-      map = MakeScaleMap(picture.width, picture.height, GifWidth, GifHeight);
+      map = MakeScaleMap(picture.width, picture.height, width_, height_);
     return map;
   }
 
   void StartPending(const IndexedPicture& picture, const Rect& source, uint64_t index) {
     const ScaleMap& map = MapFor(picture);
     int right = 0, bottom = 0;
-    OutputSpan(source.left, source.left + source.width, picture.width, GifWidth, pending_.left,
+    OutputSpan(source.left, source.left + source.width, picture.width, width_, pending_.left,
                right);
-    OutputSpan(source.top, source.top + source.height, picture.height, GifHeight, pending_.top,
+    OutputSpan(source.top, source.top + source.height, picture.height, height_, pending_.top,
                bottom);
     pending_.width = right - pending_.left;
     pending_.height = bottom - pending_.top;
@@ -208,6 +211,8 @@ class GifRecorder : public Recorder {
   std::string error_;
   Palette global_{};
   IndexedPicture shown_;  // the last picture that changed what the GIF shows
+  int width_ = GifWidth;
+  int height_ = GifHeight;
   ScaleMap graphicsMap_;
   ScaleMap textMap_;
   Rect pending_;

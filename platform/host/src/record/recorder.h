@@ -37,6 +37,8 @@ constexpr uint64_t CentisecondsAt(uint64_t retraces) {
 struct RecordingOptions {
   std::string path;
   int retracesPerPicture = 1;
+  int width = 0;  // the recording's size (0: the format's own)
+  int height = 0;
 };
 
 class Recorder : public DisplaySink {

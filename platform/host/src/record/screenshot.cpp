@@ -1,5 +1,6 @@
 #include "record/screenshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,9 +21,8 @@ constexpr int MaxShotNumber = 9999;
 IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace) {
   IndexedPicture picture;
   RenderPicture(display, retrace, picture);
-  if (picture.width != ScreenWidth) return picture;
   IndexedPicture scaled;
-  ScalePicture(picture, MakeScaleMap(ScreenWidth, ScreenHeight, MonitorWidth, MonitorHeight),
+  ScalePicture(picture, MakeScaleMap(picture.width, picture.height, MonitorWidth, MonitorHeight),
                scaled);
   return scaled;
 }
@@ -30,7 +30,6 @@ IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace) 
 bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::string& directory,
                     const std::string& stem, std::string& savedPath, std::string& error) {
   const IndexedPicture picture = ScreenshotPicture(display, retrace);
-  const bool text = picture.width == TextPictureWidth;
   std::error_code code;
   std::filesystem::create_directories(directory.empty() ? "." : directory, code);
   auto pathOf = [&](const std::string& name) {
@@ -42,10 +41,8 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
   // earlier shot is never overwritten, even by another window at the same moment.
   PendingFile pending;
   if (!pending.Create(pathOf(stem), error)) return false;
-  const PixelShape shape =
-      text ? PixelShape{TextPixelsPerUnitX, TextPixelsPerUnitY} : PixelShape{1, 1};
   std::string why;
-  if (!WritePendingPng(pending, picture, shape, why)) {
+  if (!WritePendingPng(pending, picture, PixelShape{1, 1}, why)) {
     error = "cannot save a screenshot as " + Quoted(pathOf(stem + "-NNNN.png")) + ": " + why;
     return false;
   }
@@ -64,28 +61,39 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
   return false;
 }
 
-bool SaveScreenshotHere(const DisplayState& display, uint64_t retrace, const std::string& stem,
-                        std::string& error) {
+bool SaveAndNameScreenshot(const DisplayState& display, uint64_t retrace,
+                           const std::string& directory, const std::string& stem,
+                           std::string& error) {
   std::string saved;
-  if (!SaveScreenshot(display, retrace, ".", stem, saved, error)) return false;
+  if (!SaveScreenshot(display, retrace, directory.empty() ? "." : directory, stem, saved, error))
+    return false;
   std::cerr << stem << ": saved " << saved << " (retrace " << retrace << ")\n";
   return true;
 }
 
 void ScreenshotSink::Save(const DisplayState& display, uint64_t retrace) {
-  if (!failed()) SaveScreenshotHere(display, retrace, stem_, error_);
+  if (!failed()) SaveAndNameScreenshot(display, retrace, directory_, stem_, error_);
 }
 
 void ScreenshotSink::Retrace(const DisplayState& display, uint64_t retrace) {
-  for (const uint64_t wanted : retraces_) {
-    if (wanted == retrace) Save(display, retrace);
-  }
+  const auto wanted = std::find(retraces_.begin(), retraces_.end(), retrace);
+  if (wanted == retraces_.end()) return;
+  retraces_.erase(wanted);
+  Save(display, retrace);
+  // The same retrace asked for twice is saved twice.
+  Retrace(display, retrace);
 }
 
 void ScreenshotSink::Finish(const DisplayState& display, uint64_t retrace) {
+  std::vector<uint64_t> later;
   for (const uint64_t wanted : retraces_) {
-    if (wanted > retrace) Save(display, wanted);
+    if (wanted > retrace) {
+      Save(display, wanted);
+    } else {
+      later.push_back(wanted);
+    }
   }
+  retraces_ = later;
 }
 
 }  // namespace pc

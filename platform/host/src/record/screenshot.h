@@ -1,7 +1,6 @@
-// The window's screenshot key: the picture on the monitor as a PNG. Graphics are saved at
-// 1600x1200 (each pixel 5 wide and 6 high, the 4:3 shape of the monitor); the text screen
-// at its 720x400 with the shape of its pixels (20 wide to 27 high, so that 720x400 shows at
-// 4:3) stored in the PNG's pHYs chunk.
+// The window's screenshot key: the picture on the monitor as a PNG at 1600x1200, the 4:3
+// shape of the monitor, so that every viewer shows it as the monitor did: graphics with each
+// pixel 5 wide and 6 high, the 720x400 text screen by nearest-neighbour sampling.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +12,6 @@
 
 namespace pc {
 
-// Pixel aspect of the text screen as pHYs stores it: pixels per unit across and down.
-inline constexpr uint32_t TextPixelsPerUnitX = 27;
-inline constexpr uint32_t TextPixelsPerUnitY = 20;
-
 // Renders what the monitor shows at `retrace` into a shot of its own size.
 IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace);
 
@@ -25,18 +20,20 @@ IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace);
 bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::string& directory,
                     const std::string& stem, std::string& savedPath, std::string& error);
 
-// Saves the shot in the current folder as SaveScreenshot does and names the file on stderr
-// ("STEM: saved STEM-0001.png"). On failure `error` says why and nothing is printed.
-bool SaveScreenshotHere(const DisplayState& display, uint64_t retrace, const std::string& stem,
-                        std::string& error);
+// Saves the shot in `directory` (empty: the current folder) as SaveScreenshot does and names
+// the file and its retrace on stderr ("STEM: saved STEM-0001.png (retrace 12)"). On failure
+// `error` says why and nothing is printed.
+bool SaveAndNameScreenshot(const DisplayState& display, uint64_t retrace,
+                           const std::string& directory, const std::string& stem,
+                           std::string& error);
 
-// --screenshot rN: saves the pictures of the given retraces as SaveScreenshot does, in the
-// current folder, and names each file on stderr. A retrace after the program's end shows the
-// screen it left, as that stays on the monitor.
+// --screenshot rN: saves the pictures of the given retraces as SaveAndNameScreenshot does,
+// each once (a run played again after a seek back does not save it twice). A retrace after
+// the program's end shows the screen it left, as that stays on the monitor.
 class ScreenshotSink : public DisplaySink {
  public:
-  ScreenshotSink(std::string stem, std::vector<uint64_t> retraces)
-      : stem_(std::move(stem)), retraces_(std::move(retraces)) {}
+  ScreenshotSink(std::string stem, std::vector<uint64_t> retraces, std::string directory = "")
+      : stem_(std::move(stem)), retraces_(std::move(retraces)), directory_(std::move(directory)) {}
 
   void Retrace(const DisplayState& display, uint64_t retrace) override;
   void Finish(const DisplayState& display, uint64_t retrace) override;
@@ -46,7 +43,8 @@ class ScreenshotSink : public DisplaySink {
 
  private:
   std::string stem_;
-  std::vector<uint64_t> retraces_;
+  std::vector<uint64_t> retraces_;  // those not saved yet
+  std::string directory_;
   void Save(const DisplayState& display, uint64_t retrace);
 
   std::string error_;

@@ -64,7 +64,8 @@ std::string Seconds(Clock::duration duration) {
 class VideoRecorder : public Recorder {
  public:
   VideoRecorder(const RecordingOptions& options, std::unique_ptr<PendingFile> file)
-      : Recorder(options, std::move(file)) {}
+      : Recorder(options, std::move(file)),
+        size_(VideoSize(options, RecordingFormatOf(options.path).value_or(RecordingFormat::Mp4))) {}
 
   ~VideoRecorder() override {
     if (child_ > 0) {
@@ -77,7 +78,7 @@ class VideoRecorder : public Recorder {
   bool failed() const override { return !failure_.empty() || pipe_ < 0; }
 
   bool Start(RecordingFormat format, std::string& error) {
-    const std::string size = std::to_string(VideoWidth) + "x" + std::to_string(VideoHeight);
+    const std::string size = std::to_string(size_.first) + "x" + std::to_string(size_.second);
     // clang-format off
     std::vector<std::string> arguments = {
         "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
@@ -149,7 +150,7 @@ class VideoRecorder : public Recorder {
     if (!same) {
       ScaleMap& map = picture.width == ScreenWidth ? graphicsMap_ : textMap_;
       if (map.sourceWidth != picture.width)
-        map = MakeScaleMap(picture.width, picture.height, VideoWidth, VideoHeight);
+        map = MakeScaleMap(picture.width, picture.height, size_.first, size_.second);
       ScalePicture(picture, map, scaled_);
       // The palette follows the pixels as 256 native-endian 0xAARRGGBB words.
       const RgbPalette colours = WidenPalette(picture.palette);
@@ -257,6 +258,7 @@ class VideoRecorder : public Recorder {
   FILE* log_ = nullptr;
   IndexedPicture last_;
   IndexedPicture scaled_;
+  std::pair<int, int> size_;
   std::vector<uint8_t> frame_;
   ScaleMap graphicsMap_;
   ScaleMap textMap_;
@@ -285,6 +287,12 @@ std::string VideoFrameRate(int retracesPerPicture) {
   const uint64_t denominator = TicksPerRetrace * static_cast<uint64_t>(retracesPerPicture);
   const uint64_t common = std::gcd(PixelClockHz, denominator);
   return std::to_string(PixelClockHz / common) + "/" + std::to_string(denominator / common);
+}
+
+std::pair<int, int> VideoSize(const RecordingOptions& options, RecordingFormat format) {
+  if (options.width > 0 && options.height > 0) return {options.width, options.height};
+  if (format == RecordingFormat::WebM) return {WebMWidth, WebMHeight};
+  return {VideoWidth, VideoHeight};
 }
 
 std::unique_ptr<Recorder> OpenVideoRecorder(const RecordingOptions& options, RecordingFormat format,

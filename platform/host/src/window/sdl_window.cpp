@@ -370,7 +370,7 @@ void WindowedRun::Handle(const SDL_Event& event) {
 void WindowedRun::SaveShot() const {
   if (!haveDisplay_) return;
   std::string error;
-  if (!SaveScreenshotHere(display_, shownRetrace_, name_, error)) {
+  if (!SaveAndNameScreenshot(display_, shownRetrace_, options_.screenshotDirectory, name_, error)) {
     std::cerr << name_ << ": " << error << '\n';
   }
 }

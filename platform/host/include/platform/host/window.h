@@ -14,10 +14,11 @@ namespace pc {
 struct WindowOptions {
   std::string title = "";
   bool fullscreen = false;
-  int scale = 0;                  // 0: the default size; N: N times 320x240
-  std::string scaling = "sharp";  // sharp, integer, nearest, linear
-  std::string aspect = "4:3";     // 4:3, 1:1
-  bool crt = false;               // the look of a VGA monitor
+  int scale = 0;                         // 0: the default size; N: N times 320x240
+  std::string scaling = "sharp";         // sharp, integer, nearest, linear
+  std::string aspect = "4:3";            // 4:3, 1:1
+  bool crt = false;                      // the look of a VGA monitor
+  std::string screenshotDirectory = "";  // where the screenshot key saves (empty: here)
   // Key events that every run of the program plays (a seek back replays them too).
   std::vector<ScriptedKey> keys = {};
   // Seeking back replays the program from its start; not while a capture or a recording
