@@ -180,6 +180,32 @@ TEST(RunEnd, ASignalEndsTheRunWithEveryOutputWholeAndItsExitCode) {
   }
 }
 
+TEST(RunEnd, ASignalFinishesAVideoThatPlays) {
+  if (test_support::RunCommand("command -v ffprobe").exitCode != 0)
+    GTEST_SKIP() << "ffmpeg's ffprobe is needed to read the video back";
+  for (const char* video : {"run.mp4", "run.webm"}) {
+    const test_support::TempFolder folder("run-end-video");
+    Child child(folder, Endless + " --record " + video);
+    // ffmpeg has the first pictures once its output has grown.
+    ASSERT_TRUE(child.WaitFor([&] {
+      for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().extension() == ".part" && entry.file_size() > 10'000) return true;
+      }
+      return false;
+    }));
+    child.Signal(SIGTERM);
+    SCOPED_TRACE(video);
+    EXPECT_EQ(ExitCode(child.Wait()), 128 + SIGTERM) << child.err();
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+    const auto frames = test_support::RunCommand(
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=nb_read_frames -of csv=p=0 " +
+        (folder / video).string());
+    EXPECT_EQ(frames.exitCode, 0) << frames.err;
+    EXPECT_GT(std::atoi(frames.out.c_str()), 30) << frames.out << frames.err;
+  }
+}
+
 TEST(RunEnd, ASignalEndsARunInAWindowToo) {
   if (test_support::RunCommand("command -v xvfb-run").exitCode != 0)
     GTEST_SKIP() << "xvfb-run is needed for a window without a display";
