@@ -385,17 +385,23 @@ TEST(RunEnd, AFileThatCannotBeWrittenIsRefusedNotReplaced) {
 }
 
 TEST(RunEnd, AWindowThatCannotOpenLeavesEveryFileAsItWas) {
-  const test_support::TempFolder folder("run-end-nowindow");
-  WriteFile(folder / "run.json", "the report of an earlier run\n");
-  const auto outcome =
-      test_support::RunCommand("cd " + folder.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                               Bounce + " --report run.json --capture cap --record run.gif");
-  EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(LineCount(outcome.err), 1u) << outcome.err;
-  EXPECT_EQ(ReadFile(folder / "run.json"), "the report of an earlier run\n");
-  EXPECT_FALSE(fs::exists(folder / "cap"));
-  EXPECT_FALSE(fs::exists(folder / "run.gif"));
-  EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+  // No display at all, and one whose name would reach the terminal raw.
+  for (const char* display : {"env -u DISPLAY -u WAYLAND_DISPLAY",
+                              "env -u WAYLAND_DISPLAY DISPLAY=\"$(printf '\\033[2J:99\\n')\""}) {
+    const test_support::TempFolder folder("run-end-nowindow");
+    WriteFile(folder / "run.json", "the report of an earlier run\n");
+    const auto outcome =
+        test_support::RunCommand("cd " + folder.string() + " && " + display + " " + Bounce +
+                                 " --report run.json --capture cap --record run.gif");
+    SCOPED_TRACE(display);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(LineCount(outcome.err), 1u) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadFile(folder / "run.json"), "the report of an earlier run\n");
+    EXPECT_FALSE(fs::exists(folder / "cap"));
+    EXPECT_FALSE(fs::exists(folder / "run.gif"));
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+  }
 }
 
 TEST(RunEnd, AHeadlessRunThatCouldGoOnForEverSaysHowToStopIt) {

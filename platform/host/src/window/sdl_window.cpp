@@ -21,6 +21,7 @@
 #include "platform/core/key_script.h"
 #include "platform/core/keys.h"
 #include "platform/core/machine.h"
+#include "platform/core/quoted.h"
 #include "platform/host/window.h"
 #include "record/screenshot.h"
 #include "window/key_router.h"
@@ -33,8 +34,9 @@ namespace window {
 namespace {
 
 int NoWindow(const std::string& name, const std::string& cause) {
+  // The cause may hold what the environment said, control bytes and all.
   std::cerr << name << ": cannot open a window: "
-            << (cause.empty() ? "SDL could not start its video" : cause)
+            << (cause.empty() ? "SDL could not start its video" : WithoutControls(cause))
             << "; run with --headless to play without one\n";
   SDL_Quit();
   return 1;
@@ -51,7 +53,7 @@ struct Displays {
 Displays DisplaysToTry() {
   Displays displays;
   if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
-    return {asked, std::string("SDL_VIDEODRIVER=") + asked};
+    return {asked, "SDL_VIDEODRIVER=" + Quoted(asked)};
   }
   for (const auto& [variable, driver] :
        {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
@@ -60,7 +62,7 @@ Displays DisplaysToTry() {
     if (!displays.drivers.empty()) displays.drivers += ',';
     displays.drivers += driver;
     if (!displays.names.empty()) displays.names += " or ";
-    displays.names.append(variable).append("=").append(value);
+    displays.names.append(variable).append("=").append(Quoted(value));
   }
   return displays;
 }
