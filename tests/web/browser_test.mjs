@@ -183,20 +183,31 @@ async function waitForEnd(page, timeout) {
                                report: JSON.parse(window.intros.report)}));
 }
 
-// A key through playwright's keyboard makes bounce fade to white and end long before its
-// natural end (1,387 retraces without a key), with its closing text.
+// The page's own keys (F11, Alt+Enter: full screen) never reach the program; a key through
+// playwright's keyboard makes bounce fade to white and end long before its natural end (1,387
+// retraces without a key), with its closing text; a key then offers another go, which plays.
 async function keyFadesBounce() {
   const browser = await launch();
   try {
     const {page, errors} = await start(browser, 'bounce');
-    await page.waitForTimeout(1500);
+    await page.waitForTimeout(500);
+    const whiteDac = () => window.intros.picture().dac.reduce((a, b) => a + b, 0) > 0.75 * 63 * 768;
+    await hold(page, 'F11');
+    const full = await page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.down('Alt');
+    await hold(page, 'Enter');
+    await page.keyboard.up('Alt');
+    const back = await page.evaluate(() => document.fullscreenElement === null);
+    await page.waitForTimeout(700);
+    assert.ok(full && back, 'F11 and Alt+Enter turn full screen on and off');
+    assert.equal(await page.evaluate(() => window.intros.state), 'playing');
+    assert.equal(await page.evaluate(whiteDac), false, 'the page keys did not reach bounce');
+
     const before = await page.evaluate(() => window.intros.retraceTimes.length);
     await hold(page, 'KeyA');
     // Within a few retraces of the key the DAC is whiter than before.
-    const whitening = await page.waitForFunction(() => {
-      const dac = window.intros.picture().dac;
-      return dac.reduce((a, b) => a + b, 0) > 0.75 * 63 * 768;
-    }, null, {timeout: 5000}).then(() => true, () => false);
+    const whitening = await page.waitForFunction(whiteDac, null, {timeout: 5000})
+      .then(() => true, () => false);
     const end = await waitForEnd(page, 10000);
     const expected = native('bounce', ['--tap', 'a@r100']);
     console.log(`key at retrace ${before}; bounce ended after ${end.report.retraces} retraces`);
@@ -204,6 +215,12 @@ async function keyFadesBounce() {
     assert.equal(end.exitCode, 0);
     assert.ok(end.report.retraces < 1387 && end.report.retraces > before);
     assert.deepEqual(end.report.text_screen, expected.text_screen);
+
+    await page.keyboard.press('Space');
+    await page.waitForSelector('#after', {state: 'visible', timeout: 2000});
+    await page.click('#again');
+    await page.waitForFunction(() => window.intros.state === 'playing' &&
+                               window.intros.retraceTimes.length > 10, null, {timeout: 5000});
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -80,7 +80,8 @@
   // with nearest-neighbour, so that every pixel is the same block; the browser then filters
   // that linearly into the 4:3 box, which only blends the blocks' edges.
   const source = document.createElement('canvas');
-  const context = canvas.getContext('2d');
+  // Opaque: the compositor need not blend it (half the drawing's cost without a GPU).
+  const context = canvas.getContext('2d', {alpha: false});
   let image = null;
 
   function copyPicture(instance, into) {
