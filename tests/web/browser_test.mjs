@@ -1,6 +1,7 @@
 // The page in Debian's chromium, driven by playwright-core. One case per run:
 //   node browser_test.mjs same PROGRAM [KEY SCRIPT...]   deterministic mode against native
 //   node browser_test.mjs pacing | key-fades-bounce | escape-ends-vector | renderer-cpu
+//   node browser_test.mjs screenshot FILE.png             the page as it opens
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
 // INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
 // CHROMIUM, when set, is the browser binary to use.
@@ -323,6 +324,19 @@ async function rendererCpu() {
   }
 }
 
+// The page as it opens, both stills ready: the README's picture of it.
+async function screenshot(file) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({viewport: {width: 960, height: 640}});
+    await page.goto(pageUrl(''));
+    await page.waitForFunction(() => window.intros.state === 'choosing');
+    await page.screenshot({path: file});
+  } finally {
+    await browser.close();
+  }
+}
+
 const [test, ...rest] = process.argv.slice(2);
 const cases = {
   same: () => same(rest[0], rest.slice(1)),
@@ -330,6 +344,7 @@ const cases = {
   'key-fades-bounce': keyFadesBounce,
   'escape-ends-vector': escapeEndsVector,
   'renderer-cpu': rendererCpu,
+  screenshot: () => screenshot(rest[0]),
 };
 if (!(test in cases)) {
   console.error(`browser_test.mjs: no case called ${test}`);
