@@ -53,8 +53,15 @@ using Clock = std::chrono::steady_clock;
 
 // ffmpeg is watched: it must take some of a frame within StallLimit, and exit within
 // FinishLimit once its input has ended; else it is killed and the recording abandoned.
+// Frames far larger than the usual 640x400 give it a second more per 512 KiB beyond 4 MiB.
 constexpr auto StallLimit = std::chrono::seconds(10);
 constexpr auto FinishLimit = std::chrono::seconds(15);
+
+Clock::duration Allowance(Clock::duration limit, size_t frameBytes) {
+  constexpr size_t Usual = 4 << 20;
+  constexpr size_t PerSecond = 512 << 10;
+  return limit + std::chrono::seconds(frameBytes > Usual ? (frameBytes - Usual) / PerSecond : 0);
+}
 constexpr int PollMs = 100;
 
 std::string Seconds(Clock::duration duration) {
@@ -70,7 +77,7 @@ class VideoRecorder : public Recorder {
   ~VideoRecorder() override {
     if (child_ > 0) {
       ClosePipe();
-      Reap(Clock::now() + FinishLimit);
+      Reap(Clock::now() + Allowance(FinishLimit, frame_.size()));
     }
     if (log_ != nullptr) std::fclose(log_);
   }
@@ -169,7 +176,7 @@ class VideoRecorder : public Recorder {
     (void)count;
     const bool inputComplete = !failed();
     ClosePipe();
-    const int status = Reap(Clock::now() + FinishLimit);
+    const int status = Reap(Clock::now() + Allowance(FinishLimit, frame_.size()));
     if (failure_.empty() && inputComplete && status == 0) return true;
     if (!failure_.empty()) {
       error = failure_;
@@ -202,8 +209,9 @@ class VideoRecorder : public Recorder {
       }
       if (written < 0 && errno == EINTR) continue;
       if (written < 0 && errno == EAGAIN) {
-        if (Clock::now() - progress >= StallLimit) {
-          failure_ = "ffmpeg took no frame for " + Seconds(StallLimit) + " while recording " +
+        const Clock::duration stall = Allowance(StallLimit, frame_.size());
+        if (Clock::now() - progress >= stall) {
+          failure_ = "ffmpeg took no frame for " + Seconds(stall) + " while recording " +
                      Quoted(path()) + "; it was stopped and the recording abandoned";
           Kill();
           return;
@@ -235,7 +243,8 @@ class VideoRecorder : public Recorder {
       if (done == child_ || (done < 0 && errno != EINTR)) break;
       if (Clock::now() >= deadline) {
         if (failure_.empty()) {
-          failure_ = "ffmpeg did not finish " + Quoted(path()) + " within " + Seconds(FinishLimit) +
+          failure_ = "ffmpeg did not finish " + Quoted(path()) + " within " +
+                     Seconds(Allowance(FinishLimit, frame_.size())) +
                      " of its last frame; it was stopped";
         }
         ::kill(child_, SIGKILL);
