@@ -1,6 +1,7 @@
 // The page in Debian's chromium, driven by playwright-core. One case per run:
 //   node browser_test.mjs same PROGRAM [KEY SCRIPT...]   deterministic mode against native
-//   node browser_test.mjs pacing | key-fades-bounce | escape-ends-vector | renderer-cpu
+//   node browser_test.mjs pacing | skips-time-it-missed | key-fades-bounce |
+//                         escape-ends-vector | renderer-cpu
 //   node browser_test.mjs screenshot FILE.png             the page as it opens
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
 // INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
@@ -178,6 +179,36 @@ async function hold(page, key) {
   await page.keyboard.up(key);
 }
 
+// A page that could not run for a second (a hidden tab's timers, a busy machine) goes on at its
+// pace afterwards: the machine skips the time it missed instead of racing through 70 retraces.
+async function skipsTimeItMissed() {
+  const browser = await launch();
+  try {
+    const {page, errors} = await start(browser, 'bounce');
+    await page.waitForTimeout(1000);
+    await page.evaluate(() => {
+      const end = performance.now() + 1000;
+      while (performance.now() < end) {
+        // nothing else runs on the page meanwhile
+      }
+    });
+    await page.waitForTimeout(1000);
+    const times = await page.evaluate(() => window.intros.retraceTimes);
+    let gap = 1;
+    for (let i = 2; i < times.length; ++i) {
+      if (times[i] - times[i - 1] > times[gap] - times[gap - 1]) gap = i;
+    }
+    const soonAfter = times.slice(gap).filter((t) => t - times[gap] < 500).length;
+    console.log(`a gap of ${(times[gap] - times[gap - 1]).toFixed(0)} ms, then ${soonAfter} ` +
+                `retraces in 500 ms`);
+    assert.ok(times[gap] - times[gap - 1] > 900, 'the page stood still');
+    assert.ok(soonAfter <= 50, `${soonAfter} retraces in the 500 ms after the gap`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function waitForEnd(page, timeout) {
   await page.waitForFunction(() => window.intros.state === 'ended', null, {timeout});
   return page.evaluate(() => ({exitCode: window.intros.exitCode,
@@ -341,6 +372,7 @@ const [test, ...rest] = process.argv.slice(2);
 const cases = {
   same: () => same(rest[0], rest.slice(1)),
   pacing,
+  'skips-time-it-missed': skipsTimeItMissed,
   'key-fades-bounce': keyFadesBounce,
   'escape-ends-vector': escapeEndsVector,
   'renderer-cpu': rendererCpu,
