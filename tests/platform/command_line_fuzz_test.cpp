@@ -7,6 +7,7 @@
 // seed, and the test stops early when its time is up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ constexpr int Cases = 3000;
 constexpr int Workers = 6;
 constexpr auto TimeBudget = std::chrono::seconds(120);
 constexpr int SanitizerExit = 99;
+constexpr auto RunLimit = std::chrono::seconds(30);
 
 class Grammar {
  public:
@@ -53,19 +55,46 @@ class Grammar {
  private:
   struct Option {
     const char* name;
-    enum Kind { None, Number, When, KeyWhen, Retrace, Folder, File, Recording } kind;
+    enum Kind {
+      None,
+      Number,
+      When,
+      KeyWhen,
+      Retrace,
+      Folder,
+      File,
+      Recording,
+      KeyFile,
+      Size,
+      Word
+    } kind;
   };
 
   static const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
-        {"headless", Option::None},      {"fullscreen", Option::None},
-        {"help", Option::None},          {"version", Option::None},
-        {"scale", Option::Number},       {"record-every", Option::Number},
-        {"stop", Option::When},          {"press", Option::KeyWhen},
-        {"release", Option::KeyWhen},    {"tap", Option::KeyWhen},
-        {"screenshot", Option::Retrace}, {"capture", Option::Folder},
-        {"report", Option::File},        {"record", Option::Recording},
-        {"bogus", Option::None},         {"unknown-value", Option::Number},
+        {"headless", Option::None},
+        {"fullscreen", Option::None},
+        {"help", Option::None},
+        {"version", Option::None},
+        {"scale", Option::Number},
+        {"record-every", Option::Number},
+        {"stop", Option::When},
+        {"press", Option::KeyWhen},
+        {"release", Option::KeyWhen},
+        {"tap", Option::KeyWhen},
+        {"screenshot", Option::Retrace},
+        {"capture", Option::Folder},
+        {"report", Option::File},
+        {"record", Option::Recording},
+        {"bogus", Option::None},
+        {"unknown-value", Option::Number},
+        {"keys", Option::KeyFile},
+        {"save-keys", Option::File},
+        {"screenshot-dir", Option::Folder},
+        {"record-size", Option::Size},
+        {"scaling", Option::Word},
+        {"aspect", Option::Word},
+        {"crt", Option::None},
     };
     return options;
   }
@@ -165,7 +194,22 @@ class Grammar {
   }
 
   std::string Value(Option::Kind kind) {
+    static const std::vector<std::string> keyFiles = {
+        "keys.txt",          "bad-keys.txt", "/dev/zero",   "/dev/null",
+        "/proc/self/status", "cap",          "missing.txt", ""};
+    static const std::vector<std::string> sizes = {
+        "640x480",  "16x16",    "15x16",     "7680x7680", "7681x10", "x", "640x",  "x480",
+        "640 x480", "+640x480", "640x480x3", "640X480",   "0x0",     "",  "-1x-1", "1e3x1e3"};
+    static const std::vector<std::string> words = {"sharp", "integer", "nearest", "linear",
+                                                   "4:3",   "1:1",     "16:9",    "",
+                                                   "SHARP", " sharp",  "sharp\n", "4:3 "};
     switch (kind) {
+      case Option::KeyFile:
+        return Pick(keyFiles);
+      case Option::Size:
+        return Chance(10) ? Bytes() : Pick(sizes);
+      case Option::Word:
+        return Chance(10) ? Bytes() : Pick(words);
       case Option::Number:
         return Number();
       case Option::When:
@@ -238,9 +282,13 @@ std::string Judge(int status, const std::string& err, const fs::path& folder) {
   }
   std::istringstream lines(err);
   size_t count = 0;
-  for (std::string line; std::getline(lines, line); ++count) {
+  for (std::string line; std::getline(lines, line);) {
     if (line.rfind("standin: ", 0) != 0) return "a line not of ours: " + line;
-    if (code == 0 && line.rfind("standin: saved ", 0) != 0) return "said on success: " + line;
+    const bool saved = line.rfind("standin: saved ", 0) == 0;
+    const bool ignoredSetting = line.size() > 10 && line.substr(line.size() - 10) == " (ignored)";
+    if (ignoredSetting) continue;  // a line of the settings file, named and passed over
+    if (code == 0 && !saved) return "said on success: " + line;
+    ++count;
   }
   if (code != 0 && count != 1) return "not one line: " + err;
   std::error_code ignored;
@@ -255,12 +303,17 @@ TEST(CommandLineFuzz, EveryArgumentListEndsWithOneClearLineAndNoLeftover) {
   const fs::path emptyPath = root / "no-programs";  // no ffmpeg on the PATH: no video starts
   fs::create_directory(emptyPath);
   const std::string pathVariable = "PATH=" + emptyPath.string();
+  // A settings file with good and bad lines, which every run reads.
+  fs::create_directories(root / "config" / "bbs-intros");
+  std::ofstream(root / "config" / "bbs-intros" / "settings")
+      << "scale = 3\ncrt\nbogus = 1\nscaling = \x1b[31mx\naspect=1:1\nrecord-size = 16x16x\n";
+  const std::string configVariable = "XDG_CONFIG_HOME=" + (root / "config").string();
   const std::string sanitizers = "ASAN_OPTIONS=exitcode=" + std::to_string(SanitizerExit);
   const std::string undefined =
       "UBSAN_OPTIONS=halt_on_error=1:exitcode=" + std::to_string(SanitizerExit);
-  char* environment[] = {const_cast<char*>(pathVariable.c_str()),
-                         const_cast<char*>(sanitizers.c_str()),
-                         const_cast<char*>(undefined.c_str()), nullptr};
+  char* environment[] = {
+      const_cast<char*>(pathVariable.c_str()), const_cast<char*>(configVariable.c_str()),
+      const_cast<char*>(sanitizers.c_str()), const_cast<char*>(undefined.c_str()), nullptr};
 
   // Every case is made up front from one seed, so a failure can be run again alone.
   Grammar grammar(20261224);
@@ -278,6 +331,8 @@ TEST(CommandLineFuzz, EveryArgumentListEndsWithOneClearLineAndNoLeftover) {
     for (size_t i = next++; i < cases.size() && Clock::now() < deadline; i = next++) {
       fs::remove_all(folder);
       fs::create_directory(folder);
+      std::ofstream(folder / "keys.txt") << "# a key file\n--tap esc@r5\npress space@10ms\n";
+      std::ofstream(folder / "bad-keys.txt") << "tap esc@r5\n\x1b[31mjunk\n--tap esc@r 5\n";
       std::vector<char*> argv = {const_cast<char*>(STANDIN_PATH)};
       for (std::string& argument : cases[i]) argv.push_back(argument.data());
       argv.push_back(nullptr);
@@ -294,13 +349,24 @@ TEST(CommandLineFuzz, EveryArgumentListEndsWithOneClearLineAndNoLeftover) {
       posix_spawn_file_actions_destroy(&actions);
       std::string verdict = spawned != 0 ? "cannot start the stand-in" : "";
       if (spawned == 0) {
+        // A run that does not end by itself is a failure too, and is ended.
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
+        const auto limit = Clock::now() + RunLimit;
+        bool ended = false;
+        while (!ended) {
+          ended = waitpid(pid, &status, WNOHANG) == pid;
+          if (!ended && Clock::now() > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            verdict = "did not end within " + std::to_string(RunLimit.count()) + " s";
+            break;
+          }
+          if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         std::ifstream in(errFile, std::ios::binary);
         std::ostringstream err;
         err << in.rdbuf();
-        verdict = Judge(status, err.str(), folder);
+        if (verdict.empty()) verdict = Judge(status, err.str(), folder);
       }
       ++ran;
       if (!verdict.empty()) {

@@ -425,7 +425,7 @@ void ApplySettings(const std::string& path, const std::string& text, CommandLine
     const std::string_view name = trim(rest.substr(0, equals));
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view{} : trim(rest.substr(equals + 1));
-    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::string where = WithoutControls(path) + ":" + std::to_string(number) + ": ";
     const Option* found = nullptr;
     for (const char* settable : Settable) {
       if (name != settable) continue;

@@ -1,5 +1,7 @@
 #include "key_file.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +40,18 @@ std::string NameOf(KeyCode code) {
 }  // namespace
 
 bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::string& error) {
+  // A key file is a file of lines: a device or a pipe (/dev/zero) could be read for ever.
+  constexpr std::uintmax_t MaxBytes = 16 << 20;
+  std::error_code code;
+  const auto status = std::filesystem::status(path, code);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "cannot read the key file " + Quoted(path) + ": it is not a regular file";
+    return false;
+  }
+  if (std::filesystem::exists(status) && std::filesystem::file_size(path, code) > MaxBytes) {
+    error = "cannot read the key file " + Quoted(path) + ": it is larger than 16 MiB";
+    return false;
+  }
   std::ifstream file(path);
   if (!file) {
     error = "cannot read the key file " + Quoted(path);
@@ -52,7 +66,7 @@ bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::s
     const size_t split = text.find_first_of(" \t=");
     const std::string_view word = text.substr(0, split);
     const std::string value(split == std::string_view::npos ? "" : Trimmed(text.substr(split + 1)));
-    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::string where = WithoutControls(path) + ":" + std::to_string(number) + ": ";
     ScriptedKey::Action action = ScriptedKey::Action::Tap;
     if (word == "press") {
       action = ScriptedKey::Action::Press;
