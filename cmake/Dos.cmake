@@ -2,11 +2,16 @@
 # as 16-bit code (-m16) for flat real mode, with the start-up code (nasm), the DOS platform
 # in platform/dos and its linker script, which writes the MZ header itself and fails the
 # link when the near part outgrows 64 KB. Nothing else: no C or C++ library, no libgcc.
+# Block copies and fills, bounce's word loops among them, become calls of the platform's own
+# memcpy and memset, which move 32-bit words with rep movsd and rep stosd: the same bytes in
+# the same order, in a quarter of the transfers.
 #
-# add_dos_program(NAME target OUTPUT FILE.EXE FROM program_library SOURCES ... [SCRIPTED])
+# add_dos_program(NAME target OUTPUT FILE.EXE FROM program_library SOURCES ...
+#                 [SCRIPTED | MEASURED])
 #   Every source of `program_library` (its generated assets included) and SOURCES (the DOS
 #   entry), compiled once more for DOS. SCRIPTED: the test build, on a virtual clock with
-#   keys from KEYS.TXT (platform/dos/scripted_time.cpp).
+#   keys from KEYS.TXT (platform/dos/scripted_time.cpp). MEASURED: the speed build, which
+#   counts the retraces that frames miss (platform/dos/real_time.cpp).
 find_program(INTROS_NASM nasm)
 set(INTROS_DOS_DEFAULT OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND INTROS_NASM AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i.86")
@@ -18,14 +23,14 @@ set(dos_dir ${PROJECT_SOURCE_DIR}/platform/dos)
 set(INTROS_DOS_CXX_FLAGS
     -m16 -march=i386 -O2 -ffreestanding -nostdinc -fno-exceptions -fno-rtti -fno-pie -fno-pic
     -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-    -fno-tree-loop-distribute-patterns -ffp-contract=off -mstringop-strategy=libcall -fdata-sections
+    -ffp-contract=off -mstringop-strategy=libcall -ftree-loop-distribute-patterns -fdata-sections
     -Wall -Wextra -Wpedantic -Wshadow)
 if(INTROS_WERROR)
   list(APPEND INTROS_DOS_CXX_FLAGS -Werror)
 endif()
 
 function(add_dos_program)
-  cmake_parse_arguments(DOS "SCRIPTED" "NAME;OUTPUT;FROM" "SOURCES" ${ARGN})
+  cmake_parse_arguments(DOS "SCRIPTED;MEASURED" "NAME;OUTPUT;FROM" "SOURCES" ${ARGN})
   get_target_property(program_sources ${DOS_FROM} SOURCES)
   get_target_property(program_dir ${DOS_FROM} SOURCE_DIR)
   set(sources)
@@ -43,6 +48,9 @@ function(add_dos_program)
   # Nothing of the hosted build's options (sanitizers, the host's optimisation) applies.
   set_property(TARGET ${objects} PROPERTY COMPILE_OPTIONS "")
   target_compile_options(${objects} PRIVATE ${INTROS_DOS_CXX_FLAGS})
+  if(DOS_MEASURED)
+    target_compile_definitions(${objects} PRIVATE DOS_MEASURED)
+  endif()
   add_dependencies(${objects} ${DOS_FROM})  # its generated sources
   target_include_directories(${objects} PRIVATE ${program_dir}
                              ${PROJECT_SOURCE_DIR}/platform/include ${dos_dir})

@@ -4,6 +4,9 @@
 // DOS build does not link.
 #include "platform/types.h"
 
+// The loops here must stay loops: as calls of memcpy or memmove they would call themselves.
+#pragma GCC optimize("no-tree-loop-distribute-patterns")
+
 extern "C" {
 
 void* memcpy(void* destination, const void* source, uint32_t bytes) {

@@ -13,6 +13,7 @@
 //
 //   dos_reference_<program> OUTDIR [--font FONT.BIN] [KEY@WHEN]...
 //   dos_reference_<program> --hash-rgb FILE   prints the hash of a 320x200 RGB screenshot
+//   dos_reference_vector --tables FILE        writes vector's own numbers (vector_tables.h)
 // Every KEY@WHEN is a tap (as --tap). --font: the ROM's 8x8 glyphs as the emulator has them,
 // so that both sides draw the same text.
 #include <cstdio>
@@ -35,6 +36,7 @@
 #define PROGRAM_COMMAND "BOUNCET"
 #else
 #include "vector_driver.h"
+#include "vector_tables.h"
 #define PROGRAM_ENTRY VectorMain
 #define PROGRAM_COMMAND "VECTORT"
 #endif
@@ -118,6 +120,17 @@ std::vector<uint8_t> ScreenBytes(const pc::TextScreen& text) {
   return bytes;
 }
 
+#if !defined(DOS_REFERENCE_BOUNCE)
+std::ofstream tables;
+
+void TablesEntry() {
+  WriteVectorTables([](const void* bytes, uint32_t count) {
+    tables.write(static_cast<const char*>(bytes), count);
+  });
+  ExitToDos(0);
+}
+#endif
+
 }  // namespace
 
 // The machine's ROM font, or the emulator's when one is given: this definition stands in for
@@ -143,6 +156,14 @@ int main(int argc, char** argv) {
     std::printf("%08x\n", HashRgb(rgb));
     return 0;
   }
+#if !defined(DOS_REFERENCE_BOUNCE)
+  if (std::strcmp(argv[1], "--tables") == 0 && argc == 3) {
+    tables.open(argv[2], std::ios::binary);
+    pc::RunHeadless(&TablesEntry, pc::HeadlessRun{});
+    tables.close();
+    return tables ? 0 : 1;
+  }
+#endif
   const std::string folder = argv[1];
   pc::HeadlessRun run;
   run.setup.command = PROGRAM_COMMAND;

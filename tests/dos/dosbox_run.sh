@@ -5,13 +5,14 @@
 # Xvfb, or on the current DISPLAY when DOSBOX_ON_DISPLAY=1.
 #
 #   dosbox_run.sh FOLDER CYCLES SECONDS COMMAND...
-# CYCLES: "max" or N for cycles=fixed N; SECONDS: the time limit of the whole run.
+# CYCLES: "max", "auto" or N for cycles=fixed N; SECONDS: the time limit of the whole run.
+# DOSBOX_MACHINE chooses the emulated adapter (default svga_s3, a VGA).
 set -euo pipefail
 folder=$(cd "$1" && pwd)
 cycles=$2
 limit=$3
 shift 3
-[ "$cycles" = max ] || cycles="fixed $cycles"
+case $cycles in max | auto) ;; *) cycles="fixed $cycles" ;; esac
 
 # The exit code by a ladder of "if errorlevel", from the highest down: each test holds for
 # every code at or above its own.
@@ -32,7 +33,7 @@ output=surface
 autolock=false
 waitonerror=false
 [dosbox]
-machine=svga_s3
+machine=${DOSBOX_MACHINE:-svga_s3}
 memsize=16
 captures=$folder
 [render]
