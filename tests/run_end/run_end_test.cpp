@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -254,11 +256,17 @@ void PutFakeFfmpeg(const test_support::TempFolder& folder, const std::string& sc
 }
 
 TEST(RunEnd, AnFfmpegThatStallsNeverExitsOrEndsEarlyEndsTheRunWithOneLine) {
-  std::vector<std::future<void>> runs;
+  // Every stand-in is written before any run starts: a child started while another thread
+  // still had a script open for writing would keep it open, and running that script would
+  // fail ("Text file busy").
+  std::vector<std::unique_ptr<test_support::TempFolder>> folders;
   for (const FakeFfmpeg& fake : FakeFfmpegs) {
-    runs.push_back(std::async(std::launch::async, [&fake] {
-      const test_support::TempFolder folder("run-end-ffmpeg");
-      PutFakeFfmpeg(folder, fake.script);
+    folders.push_back(std::make_unique<test_support::TempFolder>("run-end-ffmpeg"));
+    PutFakeFfmpeg(*folders.back(), fake.script);
+  }
+  std::vector<std::future<void>> runs;
+  for (size_t i = 0; i < std::size(FakeFfmpegs); ++i) {
+    runs.push_back(std::async(std::launch::async, [&fake = FakeFfmpegs[i], &folder = *folders[i]] {
       Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' " + Bounce +
                               " --headless --record run.mp4 --report run.json");
       const int status = child.Wait(60s);
