@@ -15,6 +15,9 @@ mkdir -m 1777 "$shared_tmp"
 passed=0
 failed=0
 
+# A run's log less the lines of tests that started or passed.
+show() { grep -v '^ *Start \| Passed ' "$@" || true; }
+
 result() {
   if [ "$2" -eq 0 ]; then
     echo "PASS: $1"
@@ -30,8 +33,8 @@ result() {
 left_behind() {
   ls -A "$shared_tmp"
   if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$repo" status --porcelain --ignored --untracked-files=all | grep -v ' build/' |
-      sort | comm -13 "$test_folder/tree-before" -
+    git -C "$repo" status --porcelain --ignored --untracked-files=all |
+      { grep -v ' build/' || true; } | sort | comm -13 "$test_folder/tree-before" -
   fi
 }
 git -C "$repo" status --porcelain --ignored --untracked-files=all 2>/dev/null | grep -v ' build/' |
@@ -46,7 +49,7 @@ for run in 1 2; do
   runs+=($!)
 done
 for pid in "${runs[@]}"; do wait "$pid" || status=1; done
-[ "$status" -eq 0 ] || tail -n 30 "$test_folder"/run-*.log
+[ "$status" -eq 0 ] || show "$test_folder"/run-*.log
 result "two runs at once on one build" "$status"
 leftovers="$(left_behind)"
 [ -z "$leftovers" ] || echo "left behind: $leftovers"
@@ -68,7 +71,7 @@ else
     status=0
     as_nobody "mkdir ~/run && cd ~/run && echo 'subdirs(\"$build\")' >CTestTestfile.cmake && ctest" \
       nobody-same-build || status=$?
-    [ "$status" -eq 0 ] || tail -n 30 "$test_folder/nobody-same-build.log"
+    [ "$status" -eq 0 ] || show "$test_folder/nobody-same-build.log"
     result "another user on the same build" "$status"
   else
     echo "nobody may not read $build: the run on the same build is left out"
@@ -77,7 +80,7 @@ else
   chown -R nobody: "$home/bbs-intros"
   status=0
   as_nobody "cd ~/bbs-intros && scripts/test.sh" nobody-own-clone || status=$?
-  [ "$status" -eq 0 ] || tail -n 30 "$test_folder/nobody-own-clone.log"
+  [ "$status" -eq 0 ] || show "$test_folder/nobody-own-clone.log"
   result "another user with a clone and build of their own (scripts/test.sh)" "$status"
   leftovers="$(ls -A "$shared_tmp")"
   [ -z "$leftovers" ] || echo "left behind: $leftovers"
