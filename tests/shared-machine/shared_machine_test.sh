@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The test suite on a machine that several runs and users share. After scripts/test.sh has
-# built build/default: two runs at once on that build pass and leave nothing, neither in the
-# temporary folder nor in the work tree; then another user (nobody) passes the suite in the
-# same temporary folder, on that build where they may read it, and with a clone and build of
-# their own. The second user needs root (runuser); without it that part is left out.
+# built its presets (build/default, build/web): two runs at once on those builds pass and
+# leave nothing, neither in the temporary folder nor in the work tree; then another user
+# (nobody) passes the suite in the same temporary folder, on those builds where they may
+# read them, and with a clone and build of their own (scripts/test.sh). The second user needs
+# root (runuser); without it that part is left out.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$repo/build/default"
+presets=()
+for preset in default web; do
+  [ -f "$repo/build/$preset/CTestTestfile.cmake" ] && presets+=("$preset")
+done
+[ ${#presets[@]} -gt 0 ] || { echo "$0: no build to test: run scripts/test.sh first" >&2; exit 1; }
 # shellcheck source=SCRIPTDIR/../support/temp_folder.sh
 . "$repo/tests/support/temp_folder.sh" shared-machine-test
 chmod 755 "$test_folder"
@@ -44,13 +49,17 @@ jobs=$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))
 status=0
 runs=()
 for run in 1 2; do
-  (cd "$repo" && TMPDIR="$shared_tmp" ctest --preset default --parallel "$jobs" \
-    >"$test_folder/run-$run.log" 2>&1) &
+  (
+    cd "$repo"
+    for preset in "${presets[@]}"; do
+      TMPDIR="$shared_tmp" ctest --preset "$preset" --parallel "$jobs" || exit 1
+    done
+  ) >"$test_folder/run-$run.log" 2>&1 &
   runs+=($!)
 done
 for pid in "${runs[@]}"; do wait "$pid" || status=1; done
 [ "$status" -eq 0 ] || show "$test_folder"/run-*.log
-result "two runs at once on one build" "$status"
+result "two runs at once on the same builds (${presets[*]})" "$status"
 leftovers="$(left_behind)"
 [ -z "$leftovers" ] || echo "left behind: $leftovers"
 result "the runs left nothing behind" "$([ -z "$leftovers" ] && echo 0 || echo 1)"
@@ -64,17 +73,17 @@ else
   as_nobody() {
     runuser -u nobody -- env -i HOME="$home" PATH="$PATH" TMPDIR="$shared_tmp" \
       CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-}" \
-      CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-}" bash -c "$1" >"$test_folder/$2.log" 2>&1
+      CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" bash -c "$1" >"$test_folder/$2.log" 2>&1
   }
-  if runuser -u nobody -- test -r "$build/CTestTestfile.cmake"; then
-    # ctest keeps its logs in the folder it runs in: one of the user's own names the build.
+  if runuser -u nobody -- test -r "$repo/build/${presets[0]}/CTestTestfile.cmake"; then
+    # ctest keeps its logs in the folder it runs in: one of the user's own names the builds.
     status=0
-    as_nobody "mkdir ~/run && cd ~/run && echo 'subdirs(\"$build\")' >CTestTestfile.cmake && ctest" \
-      nobody-same-build || status=$?
+    as_nobody "mkdir ~/run && cd ~/run && printf 'subdirs(\"$repo/build/%s\")\n' ${presets[*]} \
+      >CTestTestfile.cmake && ctest" nobody-same-build || status=$?
     [ "$status" -eq 0 ] || show "$test_folder/nobody-same-build.log"
-    result "another user on the same build" "$status"
+    result "another user on the same builds" "$status"
   else
-    echo "nobody may not read $build: the run on the same build is left out"
+    echo "nobody may not read $repo/build: the run on the same builds is left out"
   fi
   git clone -q --no-hardlinks "$repo" "$home/bbs-intros"
   chown -R nobody: "$home/bbs-intros"
