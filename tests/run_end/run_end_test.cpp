@@ -287,6 +287,19 @@ TEST(RunEnd, AnFfmpegThatStallsNeverExitsOrEndsEarlyEndsTheRunWithOneLine) {
   for (auto& run : runs) run.get();
 }
 
+TEST(RunEnd, AnOutputThatFailsClosesTheWindowWithoutWaitingForAKey) {
+  if (test_support::RunCommand("command -v xvfb-run").exitCode != 0)
+    GTEST_SKIP() << "xvfb-run is needed for a window without a display";
+  const test_support::TempFolder folder("run-end-window-fails");
+  PutFakeFfmpeg(folder, "head -c 1000 >/dev/null; exit 0");
+  Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' xvfb-run -a " +
+                          Bounce + " --record run.mp4");
+  EXPECT_EQ(ExitCode(child.Wait(30s)), 1);
+  EXPECT_NE(child.err().find("ffmpeg ended (exit status 0) before"), std::string::npos)
+      << child.err();
+  EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+}
+
 TEST(RunEnd, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
   const test_support::TempFolder folder("run-end-twice");
   PutFakeFfmpeg(folder, "cat >/dev/null; exec sleep 60");  // the first signal waits for it

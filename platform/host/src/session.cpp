@@ -242,7 +242,10 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     window.title = program.name;
     window.fullscreen = options.fullscreen;
     window.scale = options.scale;
-    window.endRequested = [] { return RequestedSignal() != 0; };
+    // A run that a signal or a failed output ended does not wait for a key.
+    window.endRequested = [&session] {
+      return RequestedSignal() != 0 || session.result().reason == ProgramExit::Reason::OutputFailed;
+    };
     window.keys = options.keys;
     window.scaling = options.scaling;
     window.aspect = options.aspect;

@@ -26,8 +26,8 @@ struct WindowOptions {
   bool seekBack = true;
   // Set at the end to every key event the run played, typed or scripted (may be null).
   std::vector<ScriptedKey>* keysPlayed = nullptr;
-  // When it returns true (a signal asked the run to end) the window closes as soon as the
-  // program has ended, without waiting for a key.
+  // When it returns true (a signal or a failed output ended the run) the window closes as
+  // soon as the program has ended, without waiting for a key.
   std::function<bool()> endRequested = {};
 };
 
