@@ -395,10 +395,20 @@ TEST(RunEnd, AFileThatCannotBeWrittenIsRefusedNotReplaced) {
   WriteFile(folder / "kept.gif", "an earlier recording");
   fs::permissions(folder / "kept.gif",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  // Root may write any file: the run is then made as nobody, for whom it is read-only.
-  const std::string as =
-      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const auto outcome = test_support::RunCommand("cd " + folder.string() + " && " + as + Bounce +
+  // Root may write any file: the run is then made as nobody, for whom it is read-only,
+  // with a copy of the program that nobody can reach.
+  std::string as;
+  std::string program = Bounce;
+  if (geteuid() == 0) {
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    program = (folder / "bounce").string();
+    fs::copy_file(Bounce, program);
+    if (test_support::RunCommand("cd " + folder.string() + " && " + as + program + " --version")
+            .exitCode != 0) {
+      GTEST_SKIP() << "nobody cannot reach " << folder.string();
+    }
+  }
+  const auto outcome = test_support::RunCommand("cd " + folder.string() + " && " + as + program +
                                                 " --headless --record kept.gif");
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err, "bounce: cannot write 'kept.gif' (--record): Permission denied\n");
