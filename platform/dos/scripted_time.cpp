@@ -11,6 +11,7 @@
 // kept; at exit HASHES.TXT gets one line per retrace (8 hex digits) and SCREEN.BIN the 4,000
 // bytes of the text screen and the cursor's row and column, then FONT.BIN the BIOS's 8x8
 // glyphs 0..127 that RomFont8x8 gave.
+#include "display_hash.h"
 #include "dos_machine.h"
 
 namespace {
@@ -78,16 +79,6 @@ void ReadKeys() {
   }
 }
 
-// 32-bit FNV-1a over little-endian words.
-struct Hash {
-  uint32_t value = 2166136261u;
-  void Mix(uint32_t word) { value = (value ^ word) * 16777619u; }
-  void MixBytes(const uint8_t* bytes, uint32_t count) {
-    const uint32_t* words = reinterpret_cast<const uint32_t*>(bytes);
-    for (uint32_t i = 0; i < count / 4; ++i) Mix(words[i]);
-  }
-};
-
 void CursorPlace(uint8_t& row, uint8_t& column) {
   DosRegisters r;
   r.eax = 0x0300;
@@ -98,7 +89,7 @@ void CursorPlace(uint8_t& row, uint8_t& column) {
 }
 
 uint32_t HashDisplay() {
-  Hash hash;
+  DisplayHash hash;
   const uint8_t mode = BiosVideoMode();
   hash.Mix(mode);
   if (mode == VideoModeGraphics) {

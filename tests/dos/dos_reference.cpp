@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "display_hash.h"
 #include "platform/core/backend.h"
 #include "platform/core/headless_run.h"
 #include "platform/core/key_script.h"
@@ -47,17 +48,6 @@ namespace {
 
 std::vector<uint8_t> fontOverride;
 
-struct Hash {
-  uint32_t value = 2166136261u;
-  void Mix(uint32_t word) { value = (value ^ word) * 16777619u; }
-  void MixBytes(const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i + 4 <= count; i += 4) {
-      Mix(uint32_t{bytes[i]} | uint32_t{bytes[i + 1]} << 8 | uint32_t{bytes[i + 2]} << 16 |
-          uint32_t{bytes[i + 3]} << 24);
-    }
-  }
-};
-
 std::vector<uint8_t> TextBytes(const pc::TextScreen& text) {
   std::vector<uint8_t> bytes;
   for (const pc::TextCell& cell : text.cells) {
@@ -68,7 +58,7 @@ std::vector<uint8_t> TextBytes(const pc::TextScreen& text) {
 }
 
 uint32_t HashDisplay(const pc::DisplayState& display) {
-  Hash hash;
+  DisplayHash hash;
   hash.Mix(display.mode);
   if (display.mode == VideoModeGraphics) {
     hash.MixBytes(display.video.pixels, FrameBufferBytes);
@@ -96,7 +86,7 @@ uint8_t Widen(uint8_t v) {
 }
 
 uint32_t HashRgb(const std::vector<uint8_t>& rgb) {
-  Hash hash;
+  DisplayHash hash;
   hash.MixBytes(rgb.data(), rgb.size());
   return hash.value;
 }
