@@ -345,6 +345,10 @@ TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
       }
     }
   }
+  // A full standard output too: the closing text or the report on it is not lost unsaid.
+  const auto full = test_support::RunCommand(Bounce + " --headless --report - >/dev/full");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(full.err, "bounce: cannot write the standard output\n");
 }
 
 TEST(RunEnd, OutputsAreCheckedBeforeAnythingIsMade) {

@@ -3,6 +3,7 @@
 #include "platform/host/session.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -272,10 +273,18 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       if (exitCode == 0) exitCode = 1;
     }
   }
+  // Standard output as other programs treat it: a reader that has gone ends this one
+  // quietly (SIGPIPE, no longer needed for ffmpeg), and one that cannot be written (a full
+  // disk) is an error.
+  std::signal(SIGPIPE, SIG_DFL);
   if (options.reportToStandardOutput) {
     std::cout << ReportJson(session.result()) << std::flush;
   } else {
     PrintTextScreen(session.result().finalDisplay);
+  }
+  if (!std::cout) {
+    std::cerr << program.name << ": cannot write the standard output\n";
+    if (exitCode == 0) exitCode = 1;
   }
   return exitCode;
 }
