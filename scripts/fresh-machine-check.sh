@@ -126,6 +126,13 @@ done
     fi
   done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this machine trusts besides Debian's (a proxy on the way to the
+# npm registry may sign with one): the new system's ca-certificates takes them in when it is
+# installed.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 
 mount_in -t proc proc "$root/proc"
 mount_in --bind /sys "$root/sys"
