@@ -14,6 +14,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "No display: playing both intros headless on virtual time."
   rm -rf out/bounce out/vector
+  mkdir -p out
   "$bin/bounce/bounce" --headless --capture out/bounce --report out/bounce.json
   "$bin/vector/vector" --headless --tap esc@r1400 --capture out/vector --report out/vector.json
   echo "What they showed, one PNG per retrace at 70.086 Hz: $(pwd)/out/bounce and $(pwd)/out/vector"
