@@ -103,6 +103,7 @@ void RestoreKeyboardInterrupt(SavedVector saved) {
   set.ds = static_cast<uint16_t>(saved.farAddress >> 16);
   set.edx = saved.farAddress & 0xFFFF;
   Dos(set);
+  DosKeyboardHandler = nullptr;
 }
 
 void AcknowledgeKeyboard() {
