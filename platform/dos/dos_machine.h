@@ -68,8 +68,8 @@ inline uint16_t ProgramSegment() {
   return static_cast<uint16_t>(DosProgramBase >> 4);
 }
 
-// `int 21h` with DS:DX on `pointer` (which must not lie more than 64 KB - 16 below the end
-// of what DOS reads there).
+// DS:DX for a DOS call on `pointer`, anywhere in the first megabyte: the segment is the
+// address's paragraph, so DX is 0..15 and DOS may read up to 65,520 bytes from there.
 inline void PointDsDx(DosRegisters& r, const void* pointer) {
   const uint32_t linear = LinearAddress(pointer);
   r.ds = static_cast<uint16_t>(linear >> 4);
@@ -87,7 +87,8 @@ inline uint8_t BiosVideoMode() {
 // Writes the `$`-ended `text` through DOS.
 void DosPrint(const char* text);
 
-// DOS files for the test builds: 0 when the file cannot be made or read.
+// DOS files, for the test builds: a handle, or 0 when the file cannot be made or opened
+// (DosReadFile: the bytes read, 0 on failure).
 uint16_t DosCreateFile(const char* name);
 uint16_t DosOpenFile(const char* name);
 uint16_t DosReadFile(uint16_t handle, void* buffer, uint16_t bytes);

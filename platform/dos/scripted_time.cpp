@@ -10,7 +10,8 @@
 // (mode, picture or text screen and cursor, all 256 DAC entries read back from the DAC) is
 // kept; at exit HASHES.TXT gets one line per retrace (8 hex digits) and SCREEN.BIN the 4,000
 // bytes of the text screen and the cursor's row and column, then FONT.BIN the BIOS's 8x8
-// glyphs 0..127 that RomFont8x8 gave.
+// glyphs 0..127 that RomFont8x8 gave. The clock counts ticks in 32 bits and the hashes of
+// the first 8,192 retraces are kept: test runs of up to 117 s of machine time.
 #include "display_hash.h"
 #include "dos_machine.h"
 
