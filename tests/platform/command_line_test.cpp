@@ -58,7 +58,7 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
            Case{"-x", "invalid option -- 'x'"},
            Case{"--headless stray", "no operand, not 'stray'"},
            Case{"--headless -- --tap", "no operand, not '--tap'"},
-           Case{"--headless --tap nokey@r5", "unknown key 'nokey'"},
+           Case{"--headless --tap nokey@r5", "standin: --tap: unknown key 'nokey'"},
            Case{"--headless --tap esc@r0", "'r0'"},
            Case{"--headless --press esc@12", "'12'"},
            Case{"--headless --release esc@5s", "'5s'"},

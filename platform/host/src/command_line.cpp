@@ -111,7 +111,9 @@ const Option HostOptions[] = {
      "play the key events of FILE, one a line as the key options say them "
      "(--tap esc@r700; the dashes may be left out; # begins a comment)",
      [](CommandLine& out, std::string_view value, std::string& error) {
-       return ReadKeyFile(std::string(value), out.keys, error);
+       if (ReadKeyFile(std::string(value), out.keys, error)) return true;
+       error = ": " + error;
+       return false;
      },
      nullptr, true},
     {"save-keys", "FILE",
@@ -372,7 +374,8 @@ ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char*
     }
     const std::string_view value = optarg != nullptr ? std::string_view(optarg) : "";
     if (!option.apply(out, value, error)) {
-      error = std::string("--") + option.name + " " + error;
+      // "--scale takes ..." reads on; "--tap: unknown key ..." says what went wrong in it.
+      error = std::string("--") + option.name + (error.front() == ':' ? "" : " ") + error;
       return ParseOutcome::Wrong;
     }
   }
