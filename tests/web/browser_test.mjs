@@ -260,16 +260,30 @@ async function keyFadesBounce() {
 }
 
 // Escape ends vector: its fade, then the closing page stays on the canvas (the text screen).
+// The keys typed before it wait in the BIOS key queue, as the same keys of a native key
+// script (named as the command line names them) do: the page's keys reach the machine as the
+// PC's scan codes.
+const typedKeys = [
+  ['KeyQ', 'q'], ['Digit1', '1'], ['Minus', 'minus'], ['BracketLeft', 'leftbracket'],
+  ['Semicolon', 'semicolon'], ['Comma', 'comma'], ['Tab', 'tab'], ['F1', 'f1'],
+  ['F12', 'f12'], ['ArrowLeft', 'left'], ['Home', 'home'], ['NumpadEnter', 'kpenter'],
+  ['Numpad5', 'kp5'], ['Backquote', 'backquote'],
+];
+
 async function escapeEndsVector() {
   const browser = await launch();
   try {
     const {page, errors} = await start(browser, 'vector');
     await page.waitForTimeout(2000);
+    for (const [code] of typedKeys) await page.keyboard.press(code);
     await hold(page, 'Escape');
     const end = await waitForEnd(page, 10000);
-    const expected = native('vector', ['--tap', 'esc@r140']);
+    const script = [];
+    typedKeys.forEach(([, name], i) => script.push('--tap', `${name}@r${100 + 2 * i}`));
+    const expected = native('vector', [...script, '--tap', 'esc@r140']);
     assert.equal(end.exitCode, 0);
     assert.deepEqual(end.report.text_screen, expected.text_screen);
+    assert.deepEqual(end.report.keys_waiting, expected.keys_waiting);
     // The end page stays on the screen until a key.
     await page.waitForTimeout(500);
     const shown = await page.evaluate(() => window.intros.picture().width);
