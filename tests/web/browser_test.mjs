@@ -139,11 +139,20 @@ async function same(program, script) {
   }
 }
 
-// Real time: a click on the program's still starts it.
-async function start(browser, program) {
+// Real time: the program's still, pressed, starts it (a click, or from the keyboard: the
+// release of that Enter must not reach the program).
+async function start(browser, program, {byKeyboard = false} = {}) {
   const opened = await openPage(browser);
   await opened.page.waitForFunction(() => window.intros.state === 'choosing');
-  await opened.page.click(`#play-${program}`);
+  if (byKeyboard) {
+    await opened.page.focus(`#play-${program}`);
+    await opened.page.keyboard.down('Enter');
+    await opened.page.waitForFunction(() => window.intros.state === 'playing');
+    await opened.page.waitForTimeout(200);
+    await opened.page.keyboard.up('Enter');
+  } else {
+    await opened.page.click(`#play-${program}`);
+  }
   await opened.page.waitForFunction(() => window.intros.retraceTimes.length > 0);
   return opened;
 }
@@ -221,7 +230,7 @@ async function waitForEnd(page, timeout) {
 async function keyFadesBounce() {
   const browser = await launch();
   try {
-    const {page, errors} = await start(browser, 'bounce');
+    const {page, errors} = await start(browser, 'bounce', {byKeyboard: true});
     await page.waitForTimeout(500);
     const whiteDac = () => window.intros.picture().dac.reduce((a, b) => a + b, 0) > 0.75 * 63 * 768;
     await hold(page, 'F11');

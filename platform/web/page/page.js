@@ -141,10 +141,19 @@
   // The page keeps F11 and Alt+Enter (full screen): neither their presses, repeats nor
   // releases reach the program, nor does the Alt of Alt+Enter. A press of Alt is held back
   // until the next key event shows whether it begins the chord; held back, it is sent before
-  // that event (or, on its own release, together with the release).
+  // that event (or, on its own release, together with the release). The release of a key that
+  // went down before the run (the Enter that pressed the still's button) is not sent either.
   class KeyRouter {
     constructor(send) {
-      this.send = send;
+      this.down = new Set();
+      this.send = (code, pressed) => {
+        if (pressed) {
+          this.down.add(code);
+        } else if (!this.down.delete(code)) {
+          return;
+        }
+        send(code, pressed);
+      };
       this.heldAlt = null;
       this.swallowed = new Set();
     }
