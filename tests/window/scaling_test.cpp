@@ -148,8 +148,9 @@ TEST(PictureScaler, MatchesThePlainConversionAtTheSameSize) {
   EXPECT_EQ(scaled, plain);
 }
 
-// After a change to one source row only the output rows that show it are written, and the
-// result is what scaling the whole picture anew gives.
+// After a change to one source row only the output rows that show it are written, and of
+// them only the columns that show its changed pixels; the result is what scaling the whole
+// picture anew gives.
 TEST(PictureScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
   IndexedPicture picture = Checkerboard(320, 200);
   std::vector<uint32_t> kept(960 * 720);
@@ -166,7 +167,8 @@ TEST(PictureScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
     if (!expected.empty() && expected.back().end == y) {
       expected.back().end = y + 1;
     } else {
-      expected.push_back({y, y + 1});
+      // Source columns 100..138 changed (139 was that colour already), three times wide.
+      expected.push_back({y, y + 1, 300, 417});
     }
   }
   EXPECT_EQ(written, expected);
@@ -180,7 +182,7 @@ TEST(PictureScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
   // A new palette changes every row.
   picture.palette[1] = {1, 2, 3};
   const std::vector<RowSpan> all = scaler.Scale(picture, {960, 720}, kept.data(), 960, false);
-  EXPECT_EQ(all, (std::vector<RowSpan>{{0, 720}}));
+  EXPECT_EQ(all, (std::vector<RowSpan>{{0, 720, 0, 960}}));
 }
 
 }  // namespace

@@ -58,12 +58,16 @@ std::vector<Tap> AxisTaps(int source, int output, Scaling scaling) {
 }
 
 void PictureScaler::ScaleAcross(const uint8_t* in,
-                                const std::array<uint32_t, PaletteEntries>& colours,
-                                uint32_t* wide) {
-  for (size_t x = 0; x < rowColours_.size(); ++x) rowColours_[x] = colours[in[x]];
+                                const std::array<uint32_t, PaletteEntries>& colours, uint32_t* wide,
+                                size_t left, size_t right) {
+  if (left >= right) return;
+  // The source pixels the output columns [left, right) take.
+  const size_t sourceFirst = columnFirst_[left];
+  const size_t sourceEnd = std::min<size_t>(columnFirst_[right - 1] + 2u, rowColours_.size());
+  for (size_t x = sourceFirst; x < sourceEnd; ++x) rowColours_[x] = colours[in[x]];
   const uint32_t* row = rowColours_.data();
   const size_t width = columnFirst_.size();
-  if (!columnsBlend_ && width % rowColours_.size() == 0) {
+  if (!columnsBlend_ && width % rowColours_.size() == 0 && left == 0 && right == width) {
     // Whole factors across: every source pixel becomes `factor` equal ones.
     const size_t factor = width / rowColours_.size();
     auto repeat = [&](auto times) {
@@ -93,11 +97,20 @@ void PictureScaler::ScaleAcross(const uint8_t* in,
     }
     return;
   }
-  for (size_t x = 0; x < width; ++x) {
+  for (size_t x = left; x < right; ++x) {
     const uint32_t* pixel = row + columnFirst_[x];
     const uint32_t weight = columnWeight_[x];
     wide[x] = weight == 0 ? pixel[0] : Blend(pixel[0], pixel[1], weight);
   }
+}
+
+ColumnSpan PictureScaler::OutputColumns(int first, int end) const {
+  // Output column x takes source columns columnFirst_[x] and, blending, the next one.
+  const auto lower = static_cast<uint16_t>(columnsBlend_ ? std::max(first - 1, 0) : first);
+  const auto left = std::lower_bound(columnFirst_.begin(), columnFirst_.end(), lower);
+  const auto right = std::lower_bound(left, columnFirst_.end(), static_cast<uint16_t>(end));
+  return {static_cast<int>(left - columnFirst_.begin()),
+          static_cast<int>(right - columnFirst_.begin())};
 }
 
 const std::vector<RowSpan>& PictureScaler::Scale(const IndexedPicture& picture, Size size,
@@ -129,16 +142,24 @@ const std::vector<RowSpan>& PictureScaler::Scale(const IndexedPicture& picture, 
     whole = true;
   }
 
+  // Per source row, the output columns that show its changed pixels (none: unchanged).
   const std::array<uint32_t, PaletteEntries> colours = ColourTable(picture.palette);
-  changed_.assign(static_cast<size_t>(picture.height), false);
+  changed_.assign(static_cast<size_t>(picture.height), ColumnSpan{});
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* in = picture.pixels.data() + static_cast<size_t>(y) * pictureWidth;
-    if (!whole &&
-        std::equal(in, in + pictureWidth, lastPixels_.data() + (in - picture.pixels.data()))) {
-      continue;
+    ColumnSpan& span = changed_[static_cast<size_t>(y)];
+    if (whole) {
+      span = {0, size.width};
+    } else {
+      const uint8_t* last = lastPixels_.data() + (in - picture.pixels.data());
+      const auto [differs, same] = std::mismatch(in, in + pictureWidth, last);
+      if (differs == in + pictureWidth) continue;
+      size_t end = pictureWidth;
+      while (end > 0 && in[end - 1] == last[end - 1]) --end;
+      span = OutputColumns(static_cast<int>(differs - in), static_cast<int>(end));
     }
-    changed_[static_cast<size_t>(y)] = true;
-    ScaleAcross(in, colours, wideRows_.data() + static_cast<size_t>(y) * width);
+    ScaleAcross(in, colours, wideRows_.data() + static_cast<size_t>(y) * width,
+                static_cast<size_t>(span.left), static_cast<size_t>(span.right));
   }
   lastPixels_ = picture.pixels;
   lastPalette_ = picture.palette;
@@ -146,23 +167,30 @@ const std::vector<RowSpan>& PictureScaler::Scale(const IndexedPicture& picture, 
   written_.clear();
   for (int y = 0; y < size.height; ++y) {
     const Tap& tap = rows_[static_cast<size_t>(y)];
-    if (!changed_[static_cast<size_t>(tap.first)] && !changed_[static_cast<size_t>(tap.second)]) {
-      continue;
-    }
-    if (!written_.empty() && written_.back().end == y) {
+    const ColumnSpan& a = changed_[static_cast<size_t>(tap.first)];
+    const ColumnSpan& b = changed_[static_cast<size_t>(tap.second)];
+    if (a.left >= a.right && b.left >= b.right) continue;
+    const int left = a.left >= a.right   ? b.left
+                     : b.left >= b.right ? a.left
+                                         : std::min(a.left, b.left);
+    const int right = std::max(a.right, b.right);
+    // Rows that change in the same columns make one run.
+    if (!written_.empty() && written_.back().end == y && written_.back().left == left &&
+        written_.back().right == right) {
       written_.back().end = y + 1;
     } else {
-      written_.push_back({y, y + 1});
+      written_.push_back({y, y + 1, left, right});
     }
-    uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitchPixels;
-    const uint32_t* first = wideRows_.data() + static_cast<size_t>(tap.first) * width;
+    uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitchPixels + left;
+    const uint32_t* first = wideRows_.data() + static_cast<size_t>(tap.first) * width + left;
+    const auto count = static_cast<size_t>(right - left);
     if (tap.weight == 0) {
-      std::memcpy(row, first, width * sizeof(uint32_t));
+      std::memcpy(row, first, count * sizeof(uint32_t));
       continue;
     }
-    const uint32_t* second = wideRows_.data() + static_cast<size_t>(tap.second) * width;
+    const uint32_t* second = wideRows_.data() + static_cast<size_t>(tap.second) * width + left;
     BlendRows(reinterpret_cast<const uint8_t*>(first), reinterpret_cast<const uint8_t*>(second),
-              tap.weight, reinterpret_cast<uint8_t*>(row), width * sizeof(uint32_t));
+              tap.weight, reinterpret_cast<uint8_t*>(row), count * sizeof(uint32_t));
   }
   return written_;
 }

@@ -30,27 +30,39 @@ struct Tap {
 // filtered linearly; nearest: the source pixel under the centre; linear: the two nearest.
 std::vector<Tap> AxisTaps(int source, int output, Scaling scaling = Scaling::Sharp);
 
-// Output rows [first, end).
+// Output rows [first, end), columns [left, right).
 struct RowSpan {
   int first = 0;
   int end = 0;
+  int left = 0;
+  int right = 0;
   bool operator==(const RowSpan&) const = default;
 };
 
-// Keeps what it scaled last, so that when `out` still holds that, only the rows below
-// source rows that changed are written again (bounce's logos move over a still picture).
+// Output columns [left, right).
+struct ColumnSpan {
+  int left = 0;
+  int right = 0;
+};
+
+// Keeps what it scaled last, so that when `out` still holds that, only what shows the source
+// pixels that changed is written again: in the rows below changed source rows, the columns
+// from their first to their last changed pixel (bounce's logos move over a still picture).
 class PictureScaler {
  public:
   // Writes `picture`, through its palette, scaled to `size` into `out` (rows `pitchPixels`
   // apart) as 0xAARRGGBB; all of it when `whole`, else only what differs from the last
-  // picture. Returns the runs of rows written, top to bottom.
+  // picture. Returns the runs of rows written (each with the columns written), top to bottom.
   const std::vector<RowSpan>& Scale(const IndexedPicture& picture, Size size, uint32_t* out,
                                     int pitchPixels, bool whole = true,
                                     Scaling scaling = Scaling::Sharp);
 
  private:
+  // Output columns [left, right) of one source row, scaled across into `wide`.
   void ScaleAcross(const uint8_t* in, const std::array<uint32_t, PaletteEntries>& colours,
-                   uint32_t* wide);
+                   uint32_t* wide, size_t left, size_t right);
+  // The output columns that show source columns [first, end).
+  ColumnSpan OutputColumns(int first, int end) const;
 
   Size picture_{};
   Size size_{};
@@ -64,7 +76,7 @@ class PictureScaler {
   std::vector<uint32_t> wideRows_;    // each source row, already scaled across
   std::vector<uint8_t> lastPixels_;
   Palette lastPalette_{};
-  std::vector<bool> changed_;  // per source row, in this call
+  std::vector<ColumnSpan> changed_;  // per source row, in this call (empty: unchanged)
   std::vector<RowSpan> written_;
 };
 

@@ -76,9 +76,13 @@ void MachineClock::Anchor(Ticks ticks, Nanoseconds now) {
 }
 
 void MachineClock::Start(Ticks at) {
+  Start(at, sleeper_.Now());
+}
+
+void MachineClock::Start(Ticks at, Nanoseconds when) {
   std::lock_guard lock(mutex_);
   ahead_ = false;
-  Anchor(at, sleeper_.Now());
+  Anchor(at, when);
 }
 
 Ticks MachineClock::TicksAtLocked(Nanoseconds when) const {

@@ -89,8 +89,9 @@ class MachineClock {
 
   explicit MachineClock(Sleeper& sleeper) : sleeper_(sleeper) {}
 
-  // Tick `at` (the machine's start: 0) is now; the pace stays as it was.
+  // Tick `at` (the machine's start: 0) is now, or was at `when`; the pace stays as it was.
   void Start(Ticks at = 0);
+  void Start(Ticks at, Nanoseconds when);
   // For the program's thread: returns when tick `ticks` is due (at once when it is already
   // past), or as soon as `stop` holds (looked at again after every Nudge()).
   void WaitUntil(Ticks ticks, const std::function<bool()>& stop = {});

@@ -235,7 +235,8 @@ void Screen::PresentOnSurface(bool whole) {
         // The surface keeps what was drawn last: only the rows that changed are drawn again.
         for (const RowSpan& rows :
              scaler_.Scale(last_, {box.width, box.height}, origin, pitch, whole, view_.scaling)) {
-          changedRects_.push_back({box.x, box.y + rows.first, box.width, rows.end - rows.first});
+          changedRects_.push_back({box.x + rows.left, box.y + rows.first, rows.right - rows.left,
+                                   rows.end - rows.first});
         }
       }
     } else {

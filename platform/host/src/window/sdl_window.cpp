@@ -7,12 +7,14 @@
 // close.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -93,8 +95,21 @@ bool IsSoftwareOpenGl(const SDL_RendererInfo& info) {
   return false;
 }
 
+// Whether a graphics processor can be reached at all: Mesa and the other OpenGL drivers draw
+// on one through a DRI device node (or NVIDIA's own). Without one, OpenGL could only be done
+// in software, and starting it merely to find that out costs more than half the window's
+// start-up (and most of its memory).
+bool GraphicsProcessorReachable() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (::access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return ::access("/dev/nvidia0", R_OK | W_OK) == 0;
+}
+
 // A renderer that draws on a graphics processor, or null when there is none.
 SDL_Renderer* AcceleratedRenderer(SDL_Window* window) {
+  if (!GraphicsProcessorReachable()) return nullptr;
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) return nullptr;
@@ -169,8 +184,9 @@ View InitialView(const WindowOptions& options) {
 class WindowedRun {
  public:
   WindowedRun(const WindowOptions& options, const std::string& name, SDL_Window* window,
-              SDL_Renderer* renderer)
-      : options_(options),
+              SDL_Renderer* renderer, std::chrono::steady_clock::time_point switchedOn)
+      : switchedOn_(switchedOn),
+        options_(options),
         name_(name),
         window_(window),
         screen_(window, renderer, InitialView(options)),
@@ -190,6 +206,7 @@ class WindowedRun {
   void SaveShot() const;
   int WaitMs() const;
 
+  std::chrono::steady_clock::time_point switchedOn_;
   const WindowOptions& options_;
   std::string name_;
   SDL_Window* window_ = nullptr;
@@ -420,7 +437,8 @@ int WindowedRun::WaitMs() const {
 int WindowedRun::Run(const WindowedProgram& program) {
   screen_.Refresh();
   int exitCode = 0;
-  link_.Start();
+  link_.Start(sleeper_.Now() - std::chrono::duration_cast<Nanoseconds>(
+                                   std::chrono::steady_clock::now() - switchedOn_));
   std::thread worker([&] {
     // A seek back ends the program's run and starts it afresh, replaying up to its target.
     for (;;) {
@@ -462,6 +480,9 @@ int WindowedRun::Run(const WindowedProgram& program) {
 
 int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
   using namespace window;
+  // The machine is switched on now: its first retraces, due while the window opens, are
+  // caught up as soon as the program runs, so that the first picture is not later for it.
+  const auto switchedOn = std::chrono::steady_clock::now();
   const std::string name = options.title.empty() ? "window" : options.title;
   // Full screen stays full screen while another window has the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -508,7 +529,7 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
 
   int exitCode = 0;
   {
-    WindowedRun run(options, name, window, renderer);
+    WindowedRun run(options, name, window, renderer, switchedOn);
     exitCode = run.Run(program);
   }
   if (renderer) SDL_DestroyRenderer(renderer);

@@ -45,8 +45,9 @@ class WindowLink final : public Backend, public DisplaySink {
   WindowLink(Sleeper& sleeper, std::function<void()> wake,
              const std::vector<ScriptedKey>& script = {});
 
-  // Tick 0 of the machine is now.
+  // Tick 0 of the machine is now, or was at `when` (a moment of the sleeper's clock).
   void Start() { clock_.Start(); }
+  void Start(Nanoseconds when) { clock_.Start(0, when); }
 
   // Backend, for the program's thread.
   void WaitUntil(Ticks ticks) override;
