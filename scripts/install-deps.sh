@@ -20,7 +20,6 @@ packages=(
   libbenchmark-dev
   xvfb     # the window tests run a real window on an X server of their own
   xdotool  # ... and type into it
-  xauth    # xvfb-run, which the tests of signals to a window use
   ffmpeg   # video recordings, and the tests that read them back with ffprobe
   # The DOS executables (g++ -m16 and binutils come with g++) and their checks in DOSBox.
   nasm         # the start-up code

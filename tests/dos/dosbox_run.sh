@@ -68,17 +68,16 @@ exit
 CONF
 
 run=(timeout "$limit" dosbox -conf "$config" -noconsole)
-# Another X server may take the display number between xvfb-run's choice and its start (the
-# machine is shared): such a run never reaches DOSBox's window and is made again.
+# A run whose X server could not be had never reaches DOSBox's window and is made again.
 for attempt in 1 2 3; do
   if [ "${DOSBOX_ON_DISPLAY:-0}" = 1 ]; then
     SDL_AUDIODRIVER=dummy "${run[@]}" >"$folder/dosbox.log" 2>&1 || true
   else
-    SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 4000)) -s "-screen 0 800x600x24" \
+    SDL_AUDIODRIVER=dummy "$(dirname "$0")/../support/xvfb_run.sh" -s "-screen 0 800x600x24" \
       "${run[@]}" >"$folder/dosbox.log" 2>&1 || true
   fi
   [ -f "$folder/EXIT.TXT" ] && break
-  grep -q -e "open X11 display" -e "Xvfb failed" "$folder/dosbox.log" || break
+  grep -q -e "open X11 display" -e "Xvfb could not start" "$folder/dosbox.log" || break
   [ "${DOSBOX_ON_DISPLAY:-0}" = 1 ] && break
 done
 [ -f "$folder/EXIT.TXT" ] || {

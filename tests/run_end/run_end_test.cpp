@@ -155,6 +155,8 @@ bool Running(pid_t pid) {
 
 const std::string Vector = VECTOR_PATH;
 const std::string Bounce = BOUNCE_PATH;
+// Runs a command on an X server of its own.
+const std::string XvfbRun = XVFB_RUN;
 // vector without Escape runs for ever; this key is never due.
 const std::string Endless = Vector + " --headless --press esc@r1000000000";
 
@@ -209,11 +211,11 @@ TEST(RunEnd, ASignalFinishesAVideoThatPlays) {
 }
 
 TEST(RunEnd, ASignalEndsARunInAWindowToo) {
-  if (test_support::RunCommand("command -v xvfb-run").exitCode != 0)
-    GTEST_SKIP() << "xvfb-run is needed for a window without a display";
+  if (test_support::RunCommand("command -v Xvfb").exitCode != 0)
+    GTEST_SKIP() << "Xvfb is needed for a window without a display";
   for (const int signal : {SIGHUP, SIGINT}) {
     const test_support::TempFolder folder("run-end-window");
-    Child child(folder, "xvfb-run -a sh -c 'echo $$ > run.pid; exec " + Bounce +
+    Child child(folder, XvfbRun + " sh -c 'echo $$ > run.pid; exec " + Bounce +
                             " --record run.gif --report run.json'");
     // Pictures reach the recording once the window shows them.
     ASSERT_TRUE(child.WaitFor([&] {
@@ -288,12 +290,12 @@ TEST(RunEnd, AnFfmpegThatStallsNeverExitsOrEndsEarlyEndsTheRunWithOneLine) {
 }
 
 TEST(RunEnd, AnOutputThatFailsClosesTheWindowWithoutWaitingForAKey) {
-  if (test_support::RunCommand("command -v xvfb-run").exitCode != 0)
-    GTEST_SKIP() << "xvfb-run is needed for a window without a display";
+  if (test_support::RunCommand("command -v Xvfb").exitCode != 0)
+    GTEST_SKIP() << "Xvfb is needed for a window without a display";
   const test_support::TempFolder folder("run-end-window-fails");
   PutFakeFfmpeg(folder, "head -c 1000 >/dev/null; exit 0");
-  Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' xvfb-run -a " +
-                          Bounce + " --record run.mp4");
+  Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' " + XvfbRun +
+                          " " + Bounce + " --record run.mp4");
   EXPECT_EQ(ExitCode(child.Wait(30s)), 1);
   EXPECT_NE(child.err().find("ffmpeg ended (exit status 0) before"), std::string::npos)
       << child.err();
