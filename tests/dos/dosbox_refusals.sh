@@ -23,10 +23,10 @@ expect() {  # NAME CODE PATTERN FOLDER
 mkdir "$test_folder/ega" "$test_folder/memory"
 cp "$1" "$test_folder/ega/"
 cp "$2" "$3" "$test_folder/memory/"
-DOSBOX_MACHINE=ega "$here/dosbox_run.sh" "$test_folder/ega" max 30 "$(basename "$1") >OUT.TXT" >/dev/null &
-ega=$!
+# One after the other: a failed first run ends the script before the second could outlive
+# its folder.
+DOSBOX_MACHINE=ega "$here/dosbox_run.sh" "$test_folder/ega" max 30 "$(basename "$1") >OUT.TXT" >/dev/null
 "$here/dosbox_run.sh" "$test_folder/memory" max 30 HOGMEM.COM "$(basename "$2") >OUT.TXT" >/dev/null
-wait $ega
 expect "without a VGA" 253 "This program needs a VGA\." "$test_folder/ega"
 expect "without memory" 203 "Runtime error 203 at 0000:[0-9A-F]{4}\." "$test_folder/memory"
 exit $status
