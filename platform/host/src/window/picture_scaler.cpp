@@ -67,12 +67,16 @@ void PictureScaler::ScaleAcross(const uint8_t* in,
   for (size_t x = sourceFirst; x < sourceEnd; ++x) rowColours_[x] = colours[in[x]];
   const uint32_t* row = rowColours_.data();
   const size_t width = columnFirst_.size();
-  if (!columnsBlend_ && width % rowColours_.size() == 0 && left == 0 && right == width) {
-    // Whole factors across: every source pixel becomes `factor` equal ones.
+  if (!columnsBlend_ && width % rowColours_.size() == 0) {
+    // Whole factors across: every source pixel becomes `factor` equal ones (the span begins
+    // and ends on whole source pixels).
     const size_t factor = width / rowColours_.size();
+    uint32_t* to = wide + left;
+    const uint32_t* from = rowColours_.data() + left / factor;
+    const uint32_t* end = rowColours_.data() + (right + factor - 1) / factor;
     auto repeat = [&](auto times) {
-      for (const uint32_t colour : rowColours_) {
-        for (size_t i = 0; i < times; ++i) *wide++ = colour;
+      for (; from != end; ++from) {
+        for (size_t i = 0; i < times; ++i) *to++ = *from;
       }
     };
     switch (factor) {

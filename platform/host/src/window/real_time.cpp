@@ -172,6 +172,11 @@ Speed MachineClock::speed() const {
   return speed_;
 }
 
+bool MachineClock::paced() const {
+  std::lock_guard lock(mutex_);
+  return !paused_ && !ahead_ && speed_ != Speed::Unlimited;
+}
+
 bool MachineClock::runningAhead() const {
   std::lock_guard lock(mutex_);
   return ahead_;

@@ -109,6 +109,8 @@ class MachineClock {
   bool paused() const;
   Speed speed() const;
   bool runningAhead() const;
+  // Playing at a speed of real time: neither paused, running ahead, nor as fast as it goes.
+  bool paced() const;
 
  private:
   // Moves the anchor to tick `ticks` at `now` (the mutex held).

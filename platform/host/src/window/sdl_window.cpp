@@ -235,6 +235,9 @@ class WindowedRun {
 };
 
 void WindowedRun::Wake() {
+  // At a steady pace the window wakes by itself when the next retrace is due (WaitMs): a
+  // wake-up event would cost a round trip through the X server for every picture.
+  if (!programDone_ && link_.clock().paced() && !link_.RestartWanted()) return;
   if (wakePending_.exchange(true)) return;
   SDL_Event event{};
   event.type = wakeEvent_;
@@ -423,6 +426,13 @@ int WindowedRun::WaitMs() const {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(statusUntil_ - sleeper_.Now()).count();
     wait = static_cast<int>(std::clamp<int64_t>(left, 1, IdleMs));
+  }
+  if (!programDone_ && link_.clock().paced()) {
+    // Until just after the next retrace is due, when its picture will be there.
+    const Nanoseconds next = link_.clock().TimeOf(RetraceTime(retrace_ + 1));
+    if (next == Sleeper::Forever) return wait;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - sleeper_.Now()).count();
+    return static_cast<int>(std::clamp<int64_t>(ms + 1, 1, wait));
   }
   if (!programDone_ || !haveDisplay_ || display_.mode == 0x13) return wait;
   // Until the next retrace at which the text screen's blinking may change.
