@@ -212,6 +212,18 @@ TEST(WindowLink, TypedKeysReachTheKeyboardOnAWholeMillisecondAfterWhatWasAsked) 
   link.QueueKey(UpArrow, false, start + 25ms);
   EXPECT_TRUE(link.NextKeyByte(RetraceTime(3), byte, at));
   EXPECT_EQ(at, 29 * TicksPerMs);
+  EXPECT_TRUE(link.NextKeyByte(RetraceTime(3), byte, at));
+  EXPECT_EQ(byte, 0xC8);
+
+  // Two events at once (a tap sent in one go) come a millisecond apart, as on a keyboard.
+  link.QueueKey(LetterA, true, start + 50'100us);
+  link.QueueKey(LetterA, false, start + 50'200us);
+  ASSERT_TRUE(link.NextKeyByte(RetraceTime(5), byte, at));
+  EXPECT_EQ(byte, 0x1E);
+  EXPECT_EQ(at, 51 * TicksPerMs);
+  ASSERT_TRUE(link.NextKeyByte(RetraceTime(5), byte, at));
+  EXPECT_EQ(byte, 0x9E);
+  EXPECT_EQ(at, 52 * TicksPerMs);
 
   EXPECT_FALSE(link.QuitRequested());
   link.RequestQuit();

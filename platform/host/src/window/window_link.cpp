@@ -19,8 +19,9 @@ void WindowLink::TakeTypedKeys() {
   while (!typed_.empty()) {
     const TypedKey typed = typed_.front();
     typed_.pop_front();
-    // On a whole millisecond after every moment already asked about, in the order typed.
-    Ticks at = std::max({typed.stamp, asked_ + 1, lastTyped_});
+    // On a whole millisecond after every moment already asked about, in the order typed and
+    // a millisecond apart at least, as no two key events of a keyboard come at once.
+    Ticks at = std::max({typed.stamp, asked_ + 1, lastTyped_ == 0 ? 0 : lastTyped_ + TicksPerMs});
     at = (at + TicksPerMs - 1) / TicksPerMs * TicksPerMs;
     lastTyped_ = at;
     script_.AddTyped({at, typed.pressed, typed.key, true});
