@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/crt_look.h"
 #include "window/picture_scaler.h"
 #include "window/pixels.h"
 
@@ -183,6 +184,39 @@ TEST(PictureScaler, RedrawsOnlyTheRowsBelowAChangedSourceRow) {
   picture.palette[1] = {1, 2, 3};
   const std::vector<RowSpan> all = scaler.Scale(picture, {960, 720}, kept.data(), 960, false);
   EXPECT_EQ(all, (std::vector<RowSpan>{{0, 720, 0, 960}}));
+}
+
+// The CRT look of a grey picture at 1920x1440 (3.6 rows to a monitor line): black stays
+// black; the light is brightest mid-line and dimmer between lines; each column's stripe lets
+// its own colour through more than the other two; and the picture's light comes through.
+TEST(CrtLook, LinesAndStripesOverTheLight) {
+  IndexedPicture picture;
+  picture.width = 320;
+  picture.height = 200;
+  picture.pixels.assign(320 * 200, 1);
+  std::vector<uint32_t> out(1920 * 1440);
+  CrtLook crt;
+  crt.Draw(picture, {1920, 1440}, out.data(), 1920);  // colour 1 is black
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+  picture.palette[1] = {40, 40, 40};
+  crt.Draw(picture, {1920, 1440}, out.data(), 1920);
+  auto channel = [&](int x, int y, int shift) {
+    return static_cast<int>(out[static_cast<size_t>(y * 1920 + x)] >> shift & 0xFF);
+  };
+  // Along one column in the middle: the brightest and the dimmest row of a few lines.
+  int brightest = 0;
+  int dimmest = 255;
+  for (int y = 700; y < 720; ++y) {
+    brightest = std::max(brightest, channel(960, y, 8));
+    dimmest = std::min(dimmest, channel(960, y, 8));
+  }
+  EXPECT_GT(brightest, dimmest + 20);
+  EXPECT_GT(brightest, 120);  // 40 of 63 is 162 of 255
+  // Stripes: red where x % 3 == 0, green at 1, blue at 2.
+  const int y = 710;
+  EXPECT_GT(channel(960, y, 16), channel(960, y, 8));
+  EXPECT_GT(channel(961, y, 8), channel(961, y, 0));
+  EXPECT_GT(channel(962, y, 0), channel(962, y, 16));
 }
 
 }  // namespace

@@ -556,12 +556,13 @@ TEST_F(WindowOnXvfb, SavedKeysReplayHeadlessToTheSameReport) {
 }
 
 // What the viewer does to the window (its display, the help, the CRT look, other scaling, a
-// pause and a step) is never in a recording: it is the recording of a straight headless run.
+// pause and a step) is never in a recording or a capture: they are those of a straight
+// headless run.
 TEST_F(WindowOnXvfb, TheViewersDisplayAndLooksAreNeverInARecording) {
   const test_support::TempFolder folder("viewer-record");
   std::string failure;
   const auto outcome = RunBounce(
-      x, folder.path(), "--stop r300 --record window.gif",
+      x, folder.path(), "--stop r300 --record window.gif --capture window",
       [&](Window, const std::string& focus) {
         std::this_thread::sleep_for(500ms);
         Shell(focus + " key F1 key F12 key F9 key F10 sleep 0.3 key F2 sleep 0.5 key F3 key F3 " +
@@ -572,11 +573,18 @@ TEST_F(WindowOnXvfb, TheViewersDisplayAndLooksAreNeverInARecording) {
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   const auto headless =
       test_support::RunCommand("cd " + folder.path().string() + " && " + BOUNCE_PATH +
-                               " --headless --stop r300 --record headless.gif");
+                               " --headless --stop r300 --record headless.gif --capture headless");
   ASSERT_EQ(headless.exitCode, 0) << headless.err;
   const std::string recorded = ReadFile(folder / "window.gif");
   EXPECT_GT(recorded.size(), 1000u);
   EXPECT_TRUE(recorded == ReadFile(folder / "headless.gif"));
+  size_t pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "headless")) {
+    ++pictures;
+    EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(folder / "window" / entry.path().filename()))
+        << entry.path().filename();
+  }
+  EXPECT_EQ(pictures, 301u);  // every retrace's picture and the one at the end
 }
 
 }  // namespace

@@ -40,13 +40,15 @@ void LightRow(const uint8_t* __restrict line, const uint8_t* __restrict glow,
 // A row of 32-bit pixels as bytes, each channel blurred across by a binomial 1 4 6 4 1 (so
 // that light spreads a pixel or two), the edges held.
 void BlurRow(const uint8_t* __restrict c, uint8_t* __restrict blur, size_t bytes) {
-  auto at = [&](size_t i, int offset) {
+  // The edges' helpers take the pointers by value: captured by reference, they would keep
+  // the main loop from vector instructions.
+  auto at = [=](size_t i, int offset) {
     const auto j = static_cast<std::ptrdiff_t>(i) + offset;
     if (j < 0) return c[i % 4];
     if (static_cast<size_t>(j) >= bytes) return c[bytes - 4 + i % 4];
     return c[static_cast<size_t>(j)];
   };
-  auto edge = [&](size_t i) {
+  auto edge = [=](size_t i) {
     blur[i] =
         static_cast<uint8_t>((at(i, -8) + 4 * at(i, -4) + 6 * c[i] + 4 * at(i, 4) + at(i, 8)) >> 4);
   };
@@ -55,8 +57,12 @@ void BlurRow(const uint8_t* __restrict c, uint8_t* __restrict blur, size_t bytes
   size_t i = 8;
   for (; i + 16 <= last; i += 16) {
     for (size_t j = i; j < i + 16; ++j) {
-      blur[j] =
-          static_cast<uint8_t>((c[j - 8] + 4 * c[j - 4] + 6 * c[j] + 4 * c[j + 4] + c[j + 8]) >> 4);
+      // In 16 bits (at most 16 * 255), which vector instructions take eight or more at once.
+      const auto sum = static_cast<uint16_t>(
+          static_cast<uint16_t>(c[j - 8] + c[j + 8]) +
+          static_cast<uint16_t>(4 * static_cast<uint16_t>(c[j - 4] + c[j + 4])) +
+          static_cast<uint16_t>(6 * c[j]));
+      blur[j] = static_cast<uint8_t>(sum >> 4);
     }
   }
   for (; i < last; ++i) edge(i);
