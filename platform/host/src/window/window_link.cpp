@@ -56,6 +56,11 @@ void WindowLink::Retrace(const DisplayState& display, uint64_t retrace) {
 
 bool WindowLink::AwaitRestart() {
   programRunning_ = false;
+  if (clock_.runningAhead()) {
+    // A seek forward beyond the end: the monitor goes on from the last retrace at the pace.
+    std::lock_guard pictures(pictureMutex_);
+    clock_.Start(RetraceTime(newestRetrace_));
+  }
   std::unique_lock lock(restartMutex_);
   restartWanted_.wait(lock, [this] { return quit_.load() || restart_.load(); });
   if (quit_) return false;
