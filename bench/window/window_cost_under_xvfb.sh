@@ -21,7 +21,7 @@ trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 new_server() {
   [ -n "$xvfb" ] && { kill $xvfb; wait $xvfb 2>/dev/null || true; }
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -br -nolisten tcp 2>/dev/null &
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -br -nolisten tcp -noreset 2>/dev/null &
   xvfb=$!
   read -r -u "$fd" number
   export DISPLAY=:$number

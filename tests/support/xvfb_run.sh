@@ -3,7 +3,9 @@
 # runs that start at the same time never meet, nor do servers whose lock files this one
 # cannot see (in a chroot or another mount namespace, which still share the display sockets):
 # xvfb-run -a guesses a number from the lock files and may hand its command to another
-# user's server. The server goes when the command ends, whose exit status is the script's;
+# user's server. -noreset: a server that resets when its last client leaves refuses the
+# connection that comes next for a moment, and DOSBox's SDL probes the display, closes it and
+# opens it again. The server goes when the command ends, whose exit status is the script's;
 # 75 when no server could be started.
 #   xvfb_run.sh [-s "SERVER OPTIONS"] COMMAND [ARGUMENT]...
 set -euo pipefail
@@ -14,7 +16,7 @@ if [ "${1:-}" = -s ]; then
 fi
 exec {display_fd}<> <(:)
 # shellcheck disable=SC2086 # the server's options are words
-Xvfb -displayfd "$display_fd" -nolisten tcp $options >/dev/null 2>&1 &
+Xvfb -displayfd "$display_fd" -nolisten tcp -noreset $options >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
 trap 'exit 129' HUP

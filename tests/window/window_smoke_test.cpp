@@ -82,8 +82,10 @@ class Xvfb {
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(pipeFds[0]);
       const std::string fd = std::to_string(pipeFds[1]);
+      // -noreset: a server that resets when its last client leaves refuses the connection
+      // that comes next (a probe of the display, then the window).
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pipeFds[1]);
