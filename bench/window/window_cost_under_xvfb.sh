@@ -81,7 +81,7 @@ c:
 BOUNCE.EXE
 exit
 CONF
-  echo "DOSBox $(dosbox -version 2>/dev/null | head -1 | grep -o '[0-9.]*' | head -1), BOUNCE.EXE at 960x720 (normal3x, aspect):"
+  echo "DOSBox ($(dosbox -version 2>&1 | grep -o 'version [0-9.-]*' | head -1)), BOUNCE.EXE at 960x720 (normal3x, aspect):"
   echo "  first picture: $(median_first_picture dosbox -conf "$work/dosbox.conf" -noconsole) ms after the start (its DOS prompt; median of 5)"
   whole_run 'DOSBox' 23 dosbox -conf "$work/dosbox.conf" -noconsole
 fi
