@@ -154,8 +154,8 @@ const Option HostOptions[] = {
     {"record", "FILE",
      "record what the monitor shows, chosen by FILE's extension: .gif "
      "an animated GIF (640x480); .mp4, .mkv (lossless) or .webm "
-     "(lossless) a video at 70.086 frames per second (640x400 shown at "
-     "4:3) made by the ffmpeg program; the screen left at exit is held "
+     "(lossless) a video at 70.086 frames per second (640x400, a .webm "
+     "960x600, shown at exactly 4:3) made by the ffmpeg program; the screen left at exit is held "
      "for 3 seconds at the end",
      [](CommandLine& out, std::string_view value, std::string& error) {
        out.recordFile = value;
@@ -200,7 +200,7 @@ const Option HostOptions[] = {
      }},
     {"record-size", "WxH",
      "record at W x H pixels (16 to 7680 each; nearest-neighbour from the 320x200 or "
-     "720x400 picture, always shown at 4:3) instead of 640x480 for GIF and 640x400 for video",
+     "720x400 picture; videos are shown at 4:3) instead of the format's own size",
      [](CommandLine& out, std::string_view value, std::string& error) {
        if (ParseSize(value, out.recordWidth, out.recordHeight)) return true;
        error = "takes WxH (for example 1280x960), each from 16 to 7680, not " + Quoted(value);
