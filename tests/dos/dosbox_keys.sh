@@ -49,7 +49,8 @@ fi
 "$reference" "$native" --font "$dos/FONT.BIN" "$@"
 
 # Screenshots until one shows a native picture, then four more that must all do so.
-window=$(xdotool search --sync --class dosbox | head -1)
+window=$(timeout 30 xdotool search --sync --class dosbox | head -1) || true
+[ -n "$window" ] || { echo "no DOSBox window appeared"; exit 1; }
 matched=0
 for attempt in $(seq 60); do
   import -window root "$dos/shot.png"
