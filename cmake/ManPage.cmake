@@ -36,8 +36,6 @@ string(REGEX REPLACE "\n\\.SS \"(Keys of the program):\"\n" "\n.SH KEYS\n.SS \"\
 string(REPLACE "\n.SS \"Exit status:\"\n" "\n.SH \"EXIT STATUS\"\n" page "${page}")
 string(REGEX REPLACE "\n\\.SS \"([^\"]*):\"\n" "\n.SS \"\\1\"\n" page "${page}")
 string(REGEX REPLACE "\n\\.SS \"([^\"]*):\"\n" "\n.SS \"\\1\"\n" page "${page}")
-# The home page on a line of its own, as in the help.
-string(REPLACE "\nbbs\\-intros home page:" "\n.br\nbbs\\-intros home page:" page "${page}")
 string(REPLACE "developers.\nLicense" "developers.\n.br\nLicense" page "${page}")
 foreach(section KEYS "\"EXIT STATUS\"")
   string(FIND "${page}" "\n.SH ${section}\n" at)

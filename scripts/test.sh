@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh default
-export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-ctest --preset default
+# The presets run 8 tests at once; here as many as the machine has cores (or
+# CTEST_PARALLEL_LEVEL), which the presets' own figure would otherwise override.
+jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+ctest --preset default -j "$jobs"
 # The browser build and its tests in chromium (they compare with a native build of their own).
 scripts/build.sh web
-ctest --preset web
+ctest --preset web -j "$jobs"

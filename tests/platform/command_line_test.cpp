@@ -138,7 +138,7 @@ TEST(CommandLine, HelpAndVersion) {
   for (const char* asked : {"--help", "-h", "--hel"}) {
     const Outcome help = RunStandin(asked);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"--capture DIR", "pagedown", "  -h, --help", "Report bugs to: "})
+    for (const char* part : {"--capture DIR", "pagedown", "  -h, --help", "Exit status:"})
       EXPECT_NE(help.out.find(part), std::string::npos) << part;
     std::istringstream lines(help.out);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;

@@ -525,9 +525,7 @@ std::string HelpText(const ProgramDescription& program) {
       << "          be used\n"
       << "  2       a wrong option or value, or outputs that would overwrite each other\n"
       << "  203     the program ran out of memory\n"
-      << "  128+N   a signal N ended the run (130 for Ctrl+C), every output written\n\n"
-      << "Report bugs to: developers@bbs-intros.invalid\n"
-      << "bbs-intros home page: <https://bbs-intros.invalid/>\n";
+      << "  128+N   a signal N ended the run (130 for Ctrl+C), every output written\n";
   return out.str();
 }
 
