@@ -146,6 +146,29 @@ git clone --quiet --no-hardlinks "$repo" "$root/root/bbs-intros"
 say "cloned $(git -C "$root/root/bbs-intros" log -1 --format='%h %s' | cut -c1-100)"
 say "system ready in $((SECONDS - started)) s"
 
+# The play command installs and builds only what playing needs, and leaves one recording of
+# each intro where it says.
+played_lightly() {
+  local package file
+  for package in emscripten chromium dosbox lintian clang nasm libgtest-dev; do
+    if chroot "$root" dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      say "scripts/play.sh installed $package, which playing does not need"
+      return 1
+    fi
+  done
+  [ ! -e "$root/root/bbs-intros/build/default" ] || {
+    say "scripts/play.sh built the whole default build"
+    return 1
+  }
+  for file in out/bounce.gif out/vector.gif; do
+    [ -s "$root/root/bbs-intros/$file" ] || {
+      say "scripts/play.sh left no $file"
+      return 1
+    }
+  done
+  say "scripts/play.sh installed and built only what playing needs and left out/bounce.gif and out/vector.gif"
+}
+
 failed=0
 for command in "${commands[@]}"; do
   say "running: $command"
@@ -153,6 +176,9 @@ for command in "${commands[@]}"; do
   status=0
   run chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     /bin/bash -c "cd /root/bbs-intros && $command" </dev/null || status=$?
+  [ "$status" -eq 0 ] && case "$command" in
+    scripts/play.sh*) played_lightly || status=$? ;;
+  esac
   if [ "$status" -eq 0 ]; then
     say "passed in $((SECONDS - step)) s: $command"
   else

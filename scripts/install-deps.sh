@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, playing, testing, packaging and CI need, only
-# those missing, with apt-get as root or through sudo. With package names as arguments it
-# installs just those instead (scripts/fresh-machine-check.sh asks for its own tools so).
+# those missing, with apt-get as root or through sudo.
+#   scripts/install-deps.sh          everything (scripts/test.sh, CI)
+#   scripts/install-deps.sh play     what building and playing the two programs needs
+#                                    (scripts/play.sh)
+#   scripts/install-deps.sh NAME...  just those packages (scripts/fresh-machine-check.sh asks
+#                                    for its own tools so)
 #
 # One package a line, under what needs it: add a package beside the line that explains it.
 set -euo pipefail
 
-packages=(
-  # The build: compiler, CMake with Ninja, and the libraries the programs link.
+# Playing: the compiler, CMake with Ninja, and the libraries the programs link (the window's
+# SDL2, libpng for pictures, giflib for GIF recordings).
+play_packages=(
   g++
   cmake
   ninja-build
   libpng-dev
   libsdl2-dev
   libgif-dev
+)
+# Everything else: the full build, its tests, the DOS and browser builds, the package and CI.
+packages=(
+  "${play_packages[@]}"
   help2man  # the manual pages, made from each program's --help and --version
   # The tests and the benchmarks (built with the default preset).
   libgtest-dev
@@ -39,7 +48,11 @@ packages=(
 )
 # npm comes with some nodejs packages (NodeSource's) and is a package of its own in Debian.
 command -v npm >/dev/null || packages+=(npm)
-[ $# -eq 0 ] || packages=("$@")
+if [ "${1:-}" = play ] && [ $# -eq 1 ]; then
+  packages=("${play_packages[@]}")
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
