@@ -1,20 +1,25 @@
 // The programs' shared command line, tried on the stand-in program's executable.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "platform/core/headless_run.h"
+#include "platform/core/quoted.h"
 #include "run_command.h"
 #include "temp_folder.h"
 
 namespace {
+
+using pc::Quoted;
 
 using Outcome = test_support::CommandOutcome;
 
@@ -91,6 +96,10 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
            Case{"--headless --record x.gif --record-size 10x10", "'10x10'"},
            Case{"--headless --record x.gif --record-size 640", "'640'"},
            Case{"--headless --record-size 640x480", "--record-size would do nothing"},
+           // H.264 in 4:2:0 takes even sides only: refused before ffmpeg says it its own way.
+           Case{"--headless --record x.mp4 --record-size 641x480",
+                "--record-size takes an even width and height for an .mp4, not '641x480'"},
+           Case{"--headless --record-size 640x17 --record X.MP4", "'640x17'"},
            Case{"--headless --keys /nonexistent/keys", "cannot read the key file"},
            Case{"--headless --save-keys ''", "--save-keys"},
        }) {
@@ -255,6 +264,92 @@ TEST(CommandLine, SettingsFileGivesValuesTheCommandLineOverrides) {
   const Outcome overridden = test_support::RunCommand(run + " --screenshot-dir elsewhere");
   ASSERT_EQ(overridden.exitCode, 0) << overridden.err;
   EXPECT_TRUE(std::filesystem::exists(folder / "elsewhere/standin-0001.png")) << overridden.err;
+
+  // The line that names a shot shows the folder's control bytes escaped, as every message.
+  const Outcome escaped =
+      test_support::RunCommand(run + " --screenshot-dir \"$(printf 'sh\\033ots')\"");
+  ASSERT_EQ(escaped.exitCode, 0) << escaped.err;
+  EXPECT_NE(escaped.err.find("standin: saved sh\\eots/standin-0001.png (retrace 2)\n"),
+            std::string::npos)
+      << Quoted(escaped.err);
+}
+
+// A key file from any editor: LF, CRLF or CR alone, a byte-order mark first. A wrong token
+// of megabytes is named by its beginning and its length, on one short line.
+TEST(CommandLine, KeyFilesOfAnyLineEndPlayAndALongTokenIsCut) {
+  const test_support::TempFolder folder("standin-key-lines");
+  const std::string file = (folder / "keys").string();
+  for (const char* text :
+       {"# Escape\ntap esc@r5\n", "# Escape\r\ntap esc@r5\r\n", "# Escape\rtap esc@r5\r",
+        "\xef\xbb\xbftap esc@r5\n", "\xef\xbb\xbf# Escape\rtap esc@r5"}) {
+    std::ofstream(file, std::ios::binary) << text;
+    const Outcome outcome = RunStandin("--headless --report - --keys " + file);
+    EXPECT_EQ(outcome.exitCode, 0) << Quoted(text) << outcome.err;
+    EXPECT_NE(outcome.out.find("\"retraces\": 5,"), std::string::npos) << Quoted(text);
+  }
+  std::ofstream(file, std::ios::binary)
+      << "tap esc@r5\ntap " << std::string(15 << 20, 'a') << "@r9\n";
+  const Outcome wrong = RunStandin("--headless --keys " + file);
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find(file + ":2: unknown key 'aaaa"), std::string::npos)
+      << wrong.err.substr(0, 200);
+  EXPECT_NE(wrong.err.find("'... (15728640 bytes) (--help lists the keys)\n"), std::string::npos)
+      << wrong.err.substr(0, 200);
+  EXPECT_LT(wrong.err.size(), 500u);
+}
+
+// The settings file is read before the options, even for --help: a pipe, a device or a huge
+// file is named and passed over, never waited for or read to its end; a file of wrong lines
+// names its first few.
+TEST(CommandLine, ASettingsFileThatIsNoSmallFileIsPassedOverInOneLine) {
+  const test_support::TempFolder folder("standin-settings-kinds");
+  const auto settings = folder / "config/bbs-intros/settings";
+  std::filesystem::create_directories(settings.parent_path());
+  const std::string path = settings.string();
+  const std::string run =
+      "XDG_CONFIG_HOME=" + (folder / "config").string() + " timeout 20 " + STANDIN_PATH + " ";
+  auto remake = [&](const std::function<void()>& make) {
+    std::filesystem::remove(settings);
+    make();
+  };
+  const std::string quoted = Quoted(path);
+  for (const auto& [make, said] : std::vector<std::pair<std::function<void()>, std::string>>{
+           {[&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+            "cannot read the settings file " + quoted + ": it is not a regular file (ignored)"},
+           {[&] { std::filesystem::create_symlink("/dev/zero", settings); },
+            "cannot read the settings file " + quoted + ": it is not a regular file (ignored)"},
+           {[&] { std::filesystem::create_directory(settings); },
+            "cannot read the settings file " + quoted + ": it is a folder (ignored)"},
+           {[&] { std::ofstream(settings) << "crt\n"
+                                          << std::string(20 << 20, '#') << "\n"; },
+            "cannot read the settings file " + quoted + ": it is larger than 64 KiB (ignored)"},
+       }) {
+    remake(make);
+    for (const char* asked : {"--help", "--version"}) {
+      const Outcome shown = test_support::RunCommand(run + asked);
+      EXPECT_EQ(shown.exitCode, 0) << said;
+      EXPECT_EQ(shown.err, "") << said;
+    }
+    const Outcome outcome = test_support::RunCommand(run + "--headless --stop r2");
+    EXPECT_EQ(outcome.exitCode, 0) << said;
+    EXPECT_EQ(outcome.err, "standin: " + said + "\n");
+  }
+  // 3,000 wrong lines: five are named, the rest counted; a byte-order mark and CR line ends
+  // are a file's like any other.
+  remake([&] {
+    std::ofstream out(settings, std::ios::binary);
+    out << "\xef\xbb\xbf# mine\rcrt = maybe\r";
+    for (int i = 0; i < 3000; ++i) out << "colour = green\r";
+  });
+  const Outcome many = test_support::RunCommand(run + "--headless --stop r2");
+  EXPECT_EQ(many.exitCode, 0);
+  const std::string where = path + ":";
+  EXPECT_EQ(many.err, "standin: " + where + "2: 'crt' takes yes or no, not 'maybe' (ignored)\n" +
+                          "standin: " + where + "3: unknown setting 'colour' (ignored)\n" +
+                          "standin: " + where + "4: unknown setting 'colour' (ignored)\n" +
+                          "standin: " + where + "5: unknown setting 'colour' (ignored)\n" +
+                          "standin: " + where + "6: unknown setting 'colour' (ignored)\n" +
+                          "standin: " + path + ": 2996 more wrong lines (ignored)\n");
 }
 
 }  // namespace

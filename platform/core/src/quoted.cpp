@@ -44,7 +44,12 @@ std::string Escaped(std::string_view text, bool quoted) {
 }  // namespace
 
 std::string Quoted(std::string_view text) {
-  return "'" + Escaped(text, true) + "'";
+  if (text.size() <= MaxQuotedBytes) return "'" + Escaped(text, true) + "'";
+  // Cut where a character begins, so that no half of a UTF-8 sequence is shown.
+  size_t cut = MaxQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return "'" + Escaped(text.substr(0, cut), true) + "'... (" + std::to_string(text.size()) +
+         " bytes)";
 }
 
 std::string WithoutControls(std::string_view text) {

@@ -12,6 +12,7 @@
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
 #include "record/recorder.h"
+#include "text_file.h"
 
 #ifndef INTROS_VERSION
 #define INTROS_VERSION "0"
@@ -199,8 +200,8 @@ const Option HostOptions[] = {
        return NotEmpty(value, "a folder", error);
      }},
     {"record-size", "WxH",
-     "record at W x H pixels (16 to 7680 each; nearest-neighbour from the 320x200 or "
-     "720x400 picture; videos are shown at 4:3) instead of the format's own size",
+     "record at W x H pixels (16 to 7680 each, even for an .mp4; nearest-neighbour from the "
+     "320x200 or 720x400 picture; videos are shown at 4:3) instead of the format's own size",
      [](CommandLine& out, std::string_view value, std::string& error) {
        if (ParseSize(value, out.recordWidth, out.recordHeight)) return true;
        error = "takes WxH (for example 1280x960), each from 16 to 7680, not " + Quoted(value);
@@ -333,6 +334,17 @@ std::string GetoptError(int code, const std::vector<Option>& options, std::strin
   return message;
 }
 
+// H.264 as an .mp4 plays everywhere in 4:2:0, which keeps one colour sample for each 2x2
+// pixels: its frames have an even width and height (the lossless .mkv keeps RGB and the .webm
+// 4:4:4, which take any size).
+bool RecordSizeFits(const CommandLine& options, std::string& error) {
+  if (options.recordWidth % 2 == 0 && options.recordHeight % 2 == 0) return true;
+  if (RecordingFormatOf(options.recordFile) != RecordingFormat::Mp4) return true;
+  error = "--record-size takes an even width and height for an .mp4, not " +
+          Quoted(std::to_string(options.recordWidth) + "x" + std::to_string(options.recordHeight));
+  return false;
+}
+
 }  // namespace
 
 ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char** argv,
@@ -392,6 +404,7 @@ ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char*
       return ParseOutcome::Wrong;
     }
   }
+  if (!RecordSizeFits(out, error)) return ParseOutcome::Wrong;
   return ParseOutcome::Ok;
 }
 
@@ -412,22 +425,25 @@ void ApplySettings(const std::string& path, const std::string& text, CommandLine
                    std::vector<std::string>& warnings) {
   static const char* const Settable[] = {"scaling",    "aspect",         "crt",        "scale",
                                          "fullscreen", "screenshot-dir", "record-size"};
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::string_view rest = line;
-    rest = rest.substr(0, rest.find('#'));
-    auto trim = [](std::string_view t) {
-      const size_t first = t.find_first_not_of(" \t\r");
-      if (first == std::string_view::npos) return std::string_view{};
-      return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
-    };
-    rest = trim(rest);
+  // A file of thousands of wrong lines is named by its first few, then counted.
+  constexpr size_t MaxWarnings = 5;
+  size_t unsaid = 0;
+  auto warn = [&](std::string warning) {
+    if (warnings.size() < MaxWarnings) {
+      warnings.push_back(std::move(warning));
+    } else {
+      ++unsaid;
+    }
+  };
+  int number = 0;
+  for (const std::string_view line : TextLines(text)) {
+    ++number;
+    const std::string_view rest = Trimmed(line.substr(0, line.find('#')));
     if (rest.empty()) continue;
     const size_t equals = rest.find('=');
-    const std::string_view name = trim(rest.substr(0, equals));
+    const std::string_view name = Trimmed(rest.substr(0, equals));
     const std::string_view value =
-        equals == std::string_view::npos ? std::string_view{} : trim(rest.substr(equals + 1));
+        equals == std::string_view::npos ? std::string_view{} : Trimmed(rest.substr(equals + 1));
     const std::string where = WithoutControls(path) + ":" + std::to_string(number) + ": ";
     const Option* found = nullptr;
     for (const char* settable : Settable) {
@@ -437,7 +453,7 @@ void ApplySettings(const std::string& path, const std::string& text, CommandLine
       }
     }
     if (found == nullptr) {
-      warnings.push_back(where + "unknown setting " + Quoted(name) + " (ignored)");
+      warn(where + "unknown setting " + Quoted(name) + " (ignored)");
       continue;
     }
     std::string error;
@@ -447,18 +463,21 @@ void ApplySettings(const std::string& path, const std::string& text, CommandLine
       if (value.empty() || value == "yes" || value == "true" || value == "on") {
         found->apply(out, value, error);
       } else if (value != "no" && value != "false" && value != "off") {
-        warnings.push_back(where + Quoted(name) + " takes yes or no, not " + Quoted(value) +
-                           " (ignored)");
+        warn(where + Quoted(name) + " takes yes or no, not " + Quoted(value) + " (ignored)");
       }
       continue;
     }
     CommandLine trial = out;
     if (value.empty() || !found->apply(trial, value, error)) {
-      warnings.push_back(where + std::string(name) + " " +
-                         (value.empty() ? std::string("needs a value") : error) + " (ignored)");
+      warn(where + std::string(name) + " " +
+           (value.empty() ? std::string("needs a value") : error) + " (ignored)");
       continue;
     }
     out = trial;
+  }
+  if (unsaid > 0) {
+    warnings.push_back(WithoutControls(path) + ": " + std::to_string(unsaid) + " more wrong line" +
+                       (unsaid == 1 ? "" : "s") + " (ignored)");
   }
 }
 
@@ -482,7 +501,8 @@ std::string HelpText(const ProgramDescription& program) {
              "~/.config/bbs-intros/settings) may hold lines of name = value with the long "
              "options' names: scaling, aspect, crt, scale, fullscreen, screenshot-dir and "
              "record-size (crt = yes). The command line overrides them; a malformed line is "
-             "named with its number and ignored.",
+             "named with its number and ignored (the first five of them), and a file that is "
+             "not a regular file of at most 64 KiB is named and passed over.",
              0, 0);
   out << "\n";
   if (!program.keys.empty()) {

@@ -1,21 +1,12 @@
 #include "key_file.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/quoted.h"
+#include "text_file.h"
 
 namespace pc {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
 
 const char* ActionName(ScriptedKey::Action action) {
   switch (action) {
@@ -41,26 +32,16 @@ std::string NameOf(KeyCode code) {
 
 bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::string& error) {
   // A key file is a file of lines: a device or a pipe (/dev/zero) could be read for ever.
-  constexpr std::uintmax_t MaxBytes = 16 << 20;
-  std::error_code code;
-  const auto status = std::filesystem::status(path, code);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    error = "cannot read the key file " + Quoted(path) + ": it is not a regular file";
+  constexpr size_t MaxBytes = 16 << 20;
+  std::string contents;
+  if (ReadTextFile(path, MaxBytes, contents, error) != TextFileRead::Read) {
+    error = "cannot read the key file " + Quoted(path) + ": " + error;
     return false;
   }
-  if (std::filesystem::exists(status) && std::filesystem::file_size(path, code) > MaxBytes) {
-    error = "cannot read the key file " + Quoted(path) + ": it is larger than 16 MiB";
-    return false;
-  }
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read the key file " + Quoted(path);
-    return false;
-  }
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
-    std::string_view text = line;
-    text = Trimmed(text.substr(0, text.find('#')));
+  int number = 0;
+  for (const std::string_view line : TextLines(contents)) {
+    ++number;
+    std::string_view text = Trimmed(line.substr(0, line.find('#')));
     if (text.empty()) continue;
     if (text.substr(0, 2) == "--") text.remove_prefix(2);
     const size_t split = text.find_first_of(" \t=");
@@ -73,7 +54,7 @@ bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::s
     } else if (word == "release") {
       action = ScriptedKey::Action::Release;
     } else if (word != "tap") {
-      error = where + Quoted(std::string(word)) + " is not press, release or tap KEY@WHEN";
+      error = where + Quoted(word) + " is not press, release or tap KEY@WHEN";
       return false;
     }
     ScriptedKey key;
@@ -82,10 +63,6 @@ bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::s
       return false;
     }
     keys.push_back(key);
-  }
-  if (file.bad()) {
-    error = "cannot read the key file " + Quoted(path);
-    return false;
   }
   return true;
 }

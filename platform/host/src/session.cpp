@@ -18,11 +18,13 @@
 #include "output_checks.h"
 #include "pending_file.h"
 #include "platform/core/headless_backend.h"
+#include "platform/core/quoted.h"
 #include "platform/core/report.h"
 #include "platform/host/window.h"
 #include "record/recorder.h"
 #include "record/screenshot.h"
 #include "run_signals.h"
+#include "text_file.h"
 
 namespace pc {
 namespace {
@@ -205,10 +207,16 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   // The settings first, so that the command line overrides them.
   std::vector<std::string> warnings;
   if (const std::string settings = SettingsPath(); !settings.empty()) {
-    std::ifstream file(settings);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    ApplySettings(settings, text.str(), options, warnings);
+    // A few lines: anything larger (or a pipe, a device) is not a settings file, and must
+    // neither block nor fill the memory before even --help.
+    constexpr size_t MaxSettingsBytes = 64 << 10;
+    std::string text;
+    std::string why;
+    const TextFileRead read = ReadTextFile(settings, MaxSettingsBytes, text, why);
+    if (read == TextFileRead::Refused)
+      warnings.push_back("cannot read the settings file " + Quoted(settings) + ": " + why +
+                         " (ignored)");
+    ApplySettings(settings, text, options, warnings);
   }
   if (ParseCommandLine(program, argc, argv, options, error) != ParseOutcome::Ok) {
     std::cerr << program.name << ": " << error << "\n";

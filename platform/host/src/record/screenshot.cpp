@@ -67,7 +67,7 @@ bool SaveAndNameScreenshot(const DisplayState& display, uint64_t retrace,
   std::string saved;
   if (!SaveScreenshot(display, retrace, directory.empty() ? "." : directory, stem, saved, error))
     return false;
-  std::cerr << stem << ": saved " << saved << " (retrace " << retrace << ")\n";
+  std::cerr << stem << ": saved " << WithoutControls(saved) << " (retrace " << retrace << ")\n";
   return true;
 }
 
