@@ -34,6 +34,7 @@ packages=(
   nasm         # the start-up code
   dosbox       # runs the .EXEs under Xvfb
   imagemagick  # screenshots of the DOSBox window (import, convert)
+  zip          # the DOS release archive, BBSINTRO.ZIP
   # The Debian package (cmake --workflow --preset package, and its test).
   dpkg-dev  # dpkg-shlibdeps finds the libraries the programs load
   file      # CPack's Debian generator looks at every file it packs

@@ -6,13 +6,14 @@
 #
 #   dosbox_run.sh FOLDER CYCLES SECONDS COMMAND...
 # CYCLES: "max", "auto" or N for cycles=fixed N; SECONDS: the time limit of the whole run.
-# DOSBOX_MACHINE chooses the emulated adapter (default svga_s3, a VGA).
+# DOSBOX_MACHINE chooses the emulated adapter (default svga_s3, a VGA). DOSBOX_CONFIG=FILE
+# runs with that configuration instead (CYCLES "-": as it says), adding only the commands.
 set -euo pipefail
 folder=$(cd "$1" && pwd)
 cycles=$2
 limit=$3
 shift 3
-case $cycles in max | auto) ;; *) cycles="fixed $cycles" ;; esac
+case $cycles in max | auto | -) ;; *) cycles="fixed $cycles" ;; esac
 
 # The exit code by a ladder of "if errorlevel", from the highest down: each test holds for
 # every code at or above its own.
@@ -26,7 +27,10 @@ case $cycles in max | auto) ;; *) cycles="fixed $cycles" ;; esac
 rm -f "$folder/EXIT.TXT"
 
 config="$folder/dosbox.conf"
-cat >"$config" <<CONF
+configs=(-conf "$config")
+[ -z "${DOSBOX_CONFIG:-}" ] || configs=(-conf "$DOSBOX_CONFIG" -conf "$config")
+{
+  [ -n "${DOSBOX_CONFIG:-}" ] || cat <<CONF
 [sdl]
 fullscreen=false
 output=surface
@@ -60,14 +64,17 @@ disney=false
 xms=true
 ems=false
 umb=true
+CONF
+  cat <<CONF
 [autoexec]
 mount c "$folder"
 c:
 call RUN.BAT
 exit
 CONF
+} >"$config"
 
-run=(timeout "$limit" dosbox -conf "$config" -noconsole)
+run=(timeout "$limit" dosbox "${configs[@]}" -noconsole)
 # A run whose X server could not be had never reaches DOSBox's window and is made again.
 for attempt in 1 2 3; do
   if [ "${DOSBOX_ON_DISPLAY:-0}" = 1 ]; then
