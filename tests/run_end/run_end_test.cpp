@@ -326,8 +326,10 @@ TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
     const char* arguments;
     int limitKb;  // ulimit -f
   };
+  // A folder made for the run and left empty by the failure goes again.
   for (const Case c : {Case{"--record run.gif", 100}, Case{"--capture cap", 1},
-                       Case{"--report run.json", 2}, Case{"--screenshot r300", 4}}) {
+                       Case{"--report run.json", 2}, Case{"--screenshot r300", 4},
+                       Case{"--screenshot r300 --screenshot-dir shots", 4}}) {
     const test_support::TempFolder folder("run-end-full");
     WriteFile(folder / "run.json", "the report of an earlier run\n");
     Child child(folder, "/bin/sh -c 'ulimit -f " + std::to_string(c.limitKb) + "; exec " + Endless +
@@ -340,6 +342,8 @@ TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
     EXPECT_EQ(LineCount(err), 1u) << err;  // libpng says nothing of its own
     EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(folder / "run.gif"));
+    EXPECT_FALSE(fs::exists(folder / "cap"));
+    EXPECT_FALSE(fs::exists(folder / "shots"));
     EXPECT_EQ(ReadFile(folder / "run.json"), "the report of an earlier run\n");
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
       if (entry.path().extension() == ".png") {
@@ -373,6 +377,12 @@ TEST(RunEnd, OutputsAreCheckedBeforeAnythingIsMade) {
            Case{"--capture cap --record cap/sub/../run.gif", 2, "inside the --capture folder"},
            Case{"--record folder.gif", 1, "cannot write 'folder.gif' (--record): it is a folder"},
            Case{"--report /dev/null", 1, "it is not a regular file"},
+           // A folder is made for the run, but not the folders above it, as for a file.
+           Case{"--capture missing/cap", 1,
+                "cannot write 'missing/cap' (--capture): there is no folder 'missing'"},
+           Case{"--capture sub/missing/cap/", 1, "there is no folder 'sub/missing'"},
+           Case{"--screenshot r5 --screenshot-dir missing/shots", 1,
+                "cannot write 'missing/shots' (--screenshot-dir): there is no folder 'missing'"},
        }) {
     const test_support::TempFolder folder("run-end-order");
     fs::create_directory(folder / "folder.gif");

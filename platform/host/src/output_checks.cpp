@@ -65,15 +65,16 @@ std::string CannotWrite(const Output& output, const std::string& why) {
   return "cannot write " + Quoted(output.path) + " (" + output.option + "): " + why;
 }
 
-// A folder that exists, or the nearest one above it that does, in which files can be made.
-std::optional<std::string> FolderProblem(fs::path folder) {
+// The folder that a new file or folder `path` goes into: it must exist (a missing folder is
+// a mistyped name more often than a wish for a new tree) and take new files.
+std::optional<std::string> ParentProblem(const std::string& path) {
   std::error_code code;
-  while (!folder.empty() && !fs::exists(folder, code)) {
-    if (folder == folder.parent_path()) break;
-    folder = folder.parent_path();
+  const fs::path parent = fs::path(path).parent_path();
+  const fs::path folder = parent.empty() ? "." : parent;
+  if (!fs::is_directory(folder, code)) {
+    return fs::exists(folder, code) ? Quoted(folder.string()) + " is not a folder"
+                                    : "there is no folder " + Quoted(folder.string());
   }
-  if (folder.empty()) folder = ".";
-  if (!fs::is_directory(folder, code)) return Quoted(folder.string()) + " is not a folder";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return std::nullopt;
 }
@@ -87,7 +88,10 @@ std::optional<std::string> Unwritable(const Output& output) {
       if (::access(output.path.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
       return std::nullopt;
     }
-    return FolderProblem(fs::path(output.path).parent_path());
+    // "cap/" is the folder cap, in the current one.
+    fs::path folder = fs::path(output.path).lexically_normal();
+    if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
+    return ParentProblem(folder.string());
   }
   if (fs::exists(status)) {
     if (fs::is_directory(status)) return "it is a folder";
@@ -96,14 +100,7 @@ std::optional<std::string> Unwritable(const Output& output) {
     // keeps from being written is not ours to replace.
     if (::access(output.path.c_str(), W_OK) != 0) return std::strerror(errno);
   }
-  const fs::path parent = fs::path(output.path).parent_path();
-  const fs::path folder = parent.empty() ? "." : parent;
-  if (!fs::is_directory(folder, code)) {
-    return fs::exists(folder, code) ? Quoted(folder.string()) + " is not a folder"
-                                    : "there is no folder " + Quoted(folder.string());
-  }
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
-  return std::nullopt;
+  return ParentProblem(output.path);
 }
 
 }  // namespace
@@ -153,20 +150,13 @@ std::optional<OutputProblem> CheckOutputs(const std::vector<Output>& outputs) {
 }
 
 bool MadeFolders::Make(const std::string& folder, std::string& error) {
-  std::vector<fs::path> missing;
   std::error_code code;
-  for (fs::path path = fs::absolute(folder, code); !path.empty() && !fs::exists(path, code);
-       path = path.parent_path()) {
-    missing.push_back(path);
-    if (path == path.parent_path()) break;
+  const bool made = fs::create_directory(folder, code);
+  if (code) {
+    error = "cannot write into the folder " + Quoted(folder) + ": " + code.message();
+    return false;
   }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!fs::create_directory(*it, code) && code) {
-      error = "cannot write into the folder " + Quoted(it->string()) + ": " + code.message();
-      return false;
-    }
-    made_.push_back(*it);
-  }
+  if (made) made_.push_back(fs::absolute(folder, code));
   return true;
 }
 

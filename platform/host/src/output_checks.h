@@ -29,8 +29,9 @@ std::vector<Output> OutputsOf(const CommandLine& options);
 // Nothing when every output can be written and none overwrites another.
 std::optional<OutputProblem> CheckOutputs(const std::vector<Output>& outputs);
 
-// The folders an output needs, made with those above them that are missing; what was made
-// is taken away again (when still empty) by RemoveIfEmpty, for a run that never started.
+// The folders an output fills, made when missing (the folder above was checked to exist);
+// what was made is taken away again by RemoveIfEmpty when it is still empty: a run that
+// never started, or failed before its first file, leaves no empty folder behind.
 class MadeFolders {
  public:
   bool Make(const std::string& folder, std::string& error);

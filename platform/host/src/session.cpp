@@ -107,6 +107,14 @@ class Session {
       Say(problem->message);
       return problem->exitCode;
     }
+    // --screenshot saves into its folder (made then, if missing) whatever the run does.
+    if (!options_.screenshots.empty() && !options_.screenshotDirectory.empty()) {
+      if (const auto problem =
+              CheckOutputs({{"--screenshot-dir", options_.screenshotDirectory, true, false}})) {
+        Say(problem->message);
+        return problem->exitCode;
+      }
+    }
     std::string error;
     if (!options_.captureDirectory.empty() && !folders_.Make(options_.captureDirectory, error)) {
       Say(error);
@@ -179,6 +187,7 @@ class Session {
     if (recorder_ && !recorder_->Close(error)) failed(error);
     if (screenshots_.failed()) failed(screenshots_.error());
     if (capture_.failed()) failed(capture_.error());
+    folders_.RemoveIfEmpty();
     result_.exitCode = exitCode;
     if (!options_.reportFile.empty() && !options_.reportToStandardOutput) {
       PendingFile report;

@@ -30,8 +30,22 @@ IndexedPicture ScreenshotPicture(const DisplayState& display, uint64_t retrace) 
 bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::string& directory,
                     const std::string& stem, std::string& savedPath, std::string& error) {
   const IndexedPicture picture = ScreenshotPicture(display, retrace);
+  // A missing folder is made (not those above it), and goes again when the shot fails.
   std::error_code code;
-  std::filesystem::create_directories(directory.empty() ? "." : directory, code);
+  const bool made = std::filesystem::create_directory(directory.empty() ? "." : directory, code);
+  if (code) {
+    error = "cannot save a screenshot in " + Quoted(directory) + ": " + code.message();
+    return false;
+  }
+  struct Unmake {
+    const std::string& folder;
+    bool made = false;
+    ~Unmake() {
+      std::error_code ignored;
+      if (made && std::filesystem::is_empty(folder, ignored))
+        std::filesystem::remove(folder, ignored);
+    }
+  } unmake{directory, made};
   auto pathOf = [&](const std::string& name) {
     return directory.empty() || directory == "."
                ? name
@@ -52,6 +66,7 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
     bool taken = false;
     if (pending.CommitAsNew(pathOf(stem + name), taken, error)) {
       savedPath = pending.path();
+      unmake.made = false;
       return true;
     }
     if (!taken) return false;
