@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
   program.summary = "a wire-frame logo over a dot scroller and a star field, between two bars";
   program.entry = &StartVector;
   program.flags.push_back(pc::ProgramFlag{
-      "unpaced", "render frames as fast as the machine allows instead of one per retrace",
+      "unpaced",
+      "render frames as fast as the machine allows instead of one per retrace; headless, "
+      "machine time then moves only 25 ticks a frame once the logo turns, so a retrace takes "
+      "14,368 frames (a tenth of a second or more) and the run looks hung: end it with "
+      "--stop Nms (--stop 3000ms takes seconds, --stop r300 many)",
       &unpacedFlag});
   program.keys = {
       {"Escape",

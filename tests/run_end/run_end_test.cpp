@@ -327,9 +327,9 @@ TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
     int limitKb;  // ulimit -f
   };
   // A folder made for the run and left empty by the failure goes again.
-  for (const Case c : {Case{"--record run.gif", 100}, Case{"--capture cap", 1},
-                       Case{"--report run.json", 2}, Case{"--screenshot r300", 4},
-                       Case{"--screenshot r300 --screenshot-dir shots", 4}}) {
+  for (const Case c :
+       {Case{"--record run.gif", 100}, Case{"--capture cap", 1}, Case{"--report run.json", 2},
+        Case{"--screenshot r300", 4}, Case{"--screenshot r300 --screenshot-dir shots", 4}}) {
     const test_support::TempFolder folder("run-end-full");
     WriteFile(folder / "run.json", "the report of an earlier run\n");
     Child child(folder, "/bin/sh -c 'ulimit -f " + std::to_string(c.limitKb) + "; exec " + Endless +

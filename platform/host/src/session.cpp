@@ -23,6 +23,7 @@
 #include "platform/host/window.h"
 #include "record/recorder.h"
 #include "record/screenshot.h"
+#include "run_control.h"
 #include "run_signals.h"
 #include "text_file.h"
 
@@ -43,52 +44,6 @@ void PrintTextScreen(const DisplayState& display) {
     std::cout << (end == std::string::npos ? "" : lines[i].substr(0, end + 1)) << "\n";
   }
   std::cout.flush();
-}
-
-// Machine time after which a headless run that nothing will end says how to end it.
-constexpr Ticks LongRunTicks = 10 * 60 * 1000 * TicksPerMs;
-
-// The backend a run goes through: it ends the run when a signal asks for that or an output
-// has failed, and tells a headless run that could go on for ever how to end it.
-class RunControl : public Backend {
- public:
-  RunControl(Backend& inner, std::function<bool()> outputFailed) noexcept
-      : inner_(inner), outputFailed_(std::move(outputFailed)) {}
-
-  // Headless, without --stop: after this moment nothing is left in the key script.
-  void HintAfter(const std::string& name, Ticks lastKey) {
-    name_ = name;
-    hintAt_ = std::max(LongRunTicks, lastKey);
-  }
-
-  void WaitUntil(Ticks ticks) override {
-    inner_.WaitUntil(ticks);
-    if (hintAt_ && ticks >= *hintAt_) {
-      hintAt_.reset();
-      std::cerr << name_
-                << ": still running after 10 minutes of machine time with no key left in the "
-                   "script; --stop WHEN ends a run\n";
-    }
-  }
-  bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) override {
-    return inner_.NextKeyByte(upTo, byte, at);
-  }
-  bool QuitRequested() override {
-    return inner_.QuitRequested() || RequestedSignal() != 0 || outputFailed_();
-  }
-
- private:
-  Backend& inner_;
-  std::function<bool()> outputFailed_;
-  std::string name_;
-  std::optional<Ticks> hintAt_;
-};
-
-Ticks LastKeyTime(const std::vector<ScriptedKey>& keys) {
-  Ticks last = 0;
-  for (const ScriptedKey& key : keys)
-    last = std::max(last, TimeOf(Moment{key.retrace, key.ms}) + TicksPerRetrace);
-  return last;
 }
 
 // One run from the command line: its outputs, checked and made before the machine starts
