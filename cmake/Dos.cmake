@@ -20,11 +20,13 @@ endif()
 option(INTROS_DOS "Build the DOS executables (needs g++ and nasm)" ${INTROS_DOS_DEFAULT})
 
 set(dos_dir ${PROJECT_SOURCE_DIR}/platform/dos)
+# The program's stack is 8 KB (link.ld): no function may take a quarter of it, which also
+# catches a whole program state built on the stack instead of in place (vector's is 11 KB).
 set(INTROS_DOS_CXX_FLAGS
     -m16 -march=i386 -O2 -ffreestanding -nostdinc -fno-exceptions -fno-rtti -fno-pie -fno-pic
     -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics
     -ffp-contract=off -mstringop-strategy=libcall -ftree-loop-distribute-patterns -fdata-sections
-    -Wall -Wextra -Wpedantic -Wshadow)
+    -Wall -Wextra -Wpedantic -Wshadow -Wframe-larger-than=2048)
 if(INTROS_WERROR)
   list(APPEND INTROS_DOS_CXX_FLAGS -Werror)
 endif()

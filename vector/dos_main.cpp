@@ -5,5 +5,5 @@
 extern "C" const uint8_t DosNeedsCoprocessor = 1;
 
 void DosProgramEntry() {
-  VectorMain();
+  VectorMain(VectorOptions{.pacedFrames = true});
 }

@@ -1,12 +1,10 @@
 #include "dot_scroller.h"
 
-#include "frame_buffers.h"
 #include "platform/services.h"
 #include "round_half_even.h"
 #include "trig_values.h"
-#include "vector_driver.h"
 
-DotScrollerState dotScroller;
+static_assert(WaveTableSize == TrigValueCount);
 
 namespace {
 
@@ -15,12 +13,14 @@ constexpr int16_t DotEntryColumn = 320;
 
 }  // namespace
 
-void ResetScroller() {
+void ResetScroller(DotScrollerState& dotScroller) {
+  dotScroller.textCharacters = scrollText;
+  dotScroller.textLengths = scrollText_line_lengths;
   dotScroller.scrollCursor = 1;
   dotScroller.nextDot = 0;
 }
 
-void SetupScroller() {
+void SetupScroller(DotScrollerState& dotScroller) {
   int16_t length = 0;
   for (int s = 0; s < ScrollStringCount; ++s)
     length = static_cast<int16_t>(length + dotScroller.textLengths[s]);
@@ -34,7 +34,7 @@ void SetupScroller() {
     dotScroller.waveTable[i] = static_cast<int16_t>(RoundHalfEven(85 + 20 * waveSinValues[i]));
 }
 
-uint8_t NextScrollChar(int16_t& cursor) {
+uint8_t NextScrollChar(const DotScrollerState& dotScroller, int16_t& cursor) {
   if (cursor > dotScroller.scrollLength) cursor = 1;
   uint8_t code = 0;
   int16_t before = 0;  // characters in the strings ahead of string s
@@ -52,8 +52,8 @@ uint8_t NextScrollChar(int16_t& cursor) {
   return code;
 }
 
-void EmitCharacter() {
-  const uint8_t code = NextScrollChar(dotScroller.scrollCursor);
+void EmitCharacter(DotScrollerState& dotScroller) {
+  const uint8_t code = NextScrollChar(dotScroller, dotScroller.scrollCursor);
   const uint8_t* glyph = RomFont8x8(code);
   for (int r = 0; r < 8; ++r) {
     for (int b = 0; b < 8; ++b) {
@@ -68,8 +68,10 @@ void EmitCharacter() {
   }
 }
 
-void UpdateScroller() {
-  if (frameCounter % FramesPerChar == 0) EmitCharacter();
+void UpdateScroller(DotScrollerState& dotScroller, uint16_t frameCounter,
+                    const FrameBuffers& buffers) {
+  if (frameCounter % FramesPerChar == 0) EmitCharacter(dotScroller);
+  uint8_t* const work = buffers.workBuffer;
   for (int i = 0; i < DotSlotCount; ++i) {
     int16_t& x = dotScroller.dotX[i];
     if (x <= 0) continue;
@@ -77,7 +79,7 @@ void UpdateScroller() {
     if (x > 0 && x < 320) {
       const int16_t y = dotScroller.dotY[i];
       // Rows 65..133 only: inside the band, no clipping needed.
-      workBuffer[(y + dotScroller.waveTable[x]) * 320 + x] = static_cast<uint8_t>(24 + y);
+      work[(y + dotScroller.waveTable[x]) * 320 + x] = static_cast<uint8_t>(24 + y);
     }
   }
 }

@@ -6,9 +6,6 @@
 
 #include "platform/services.h"
 
-uint8_t* workBuffer = nullptr;
-uint8_t* gradientBuffer = nullptr;
-
 namespace {
 
 constexpr int16_t BarRows = 30;
@@ -24,22 +21,22 @@ bool InsideBuffer(int32_t offset) {
   return static_cast<uint32_t>(offset) < FrameBufferBytes;
 }
 
-// The line's colour is the gradient's byte at the very offset being written. The buffers
-// come as arguments, held in registers for the whole line: a byte stored through the global
-// pointers could, for all the compiler knows, change them.
+// The line's colour is the gradient's byte at the very offset being written. The buffers'
+// addresses are taken into locals, held in registers for the whole line: a byte stored
+// through the pointers could, for all the compiler knows, change the pointers themselves.
 void CopyGradientPixel(uint8_t* work, const uint8_t* gradient, int32_t offset) {
   if (InsideBuffer(offset)) work[offset] = gradient[offset];
 }
 
 }  // namespace
 
-void InitBuffers() {
-  gradientBuffer = AllocateBlock(FrameBufferBytes);
-  workBuffer = AllocateBlock(FrameBufferBytes);
-  FillBytes(workBuffer, FrameBufferBytes, 0);
-  FillBytes(gradientBuffer, FrameBufferBytes, 0);
+void InitBuffers(FrameBuffers& buffers) {
+  buffers.gradientBuffer = AllocateBlock(FrameBufferBytes);
+  buffers.workBuffer = AllocateBlock(FrameBufferBytes);
+  FillBytes(buffers.workBuffer, FrameBufferBytes, 0);
+  FillBytes(buffers.gradientBuffer, FrameBufferBytes, 0);
   for (int16_t y = 0; y <= ScreenHeight - 1; ++y)
-    FillBytes(gradientBuffer + ScreenWidth * y, ScreenWidth, static_cast<uint8_t>(y));
+    FillBytes(buffers.gradientBuffer + ScreenWidth * y, ScreenWidth, static_cast<uint8_t>(y));
 
   // The bars go straight onto the screen, once; frames only ever replace the band.
   uint8_t* screen = VideoMemory();
@@ -66,23 +63,23 @@ void FillBytes(uint8_t* destination, uint16_t count, uint8_t value) {
 }
 
 // No wait for the retrace here: the driver decides whether frames are paced.
-void PresentBand() {
-  CopyBytes(workBuffer + BandOffset, VideoMemory() + BandOffset, BandBytes);
+void PresentBand(const FrameBuffers& buffers) {
+  CopyBytes(buffers.workBuffer + BandOffset, VideoMemory() + BandOffset, BandBytes);
 }
 
-void ClearBand() {
-  FillBytes(workBuffer + BandOffset, BandBytes, 0);
+void ClearBand(const FrameBuffers& buffers) {
+  FillBytes(buffers.workBuffer + BandOffset, BandBytes, 0);
 }
 
-void PutPixel(int16_t x, int16_t y, uint8_t colour) {
+void PutPixel(const FrameBuffers& buffers, int16_t x, int16_t y, uint8_t colour) {
   const int32_t offset = PixelOffset(x, y);
-  if (InsideBuffer(offset)) workBuffer[offset] = colour;
+  if (InsideBuffer(offset)) buffers.workBuffer[offset] = colour;
 }
 
 // Bresenham on 16-bit integers. The start point is drawn, the end point is not, and the
 // minor axis steps only when err exceeds the major length. The pixel's offset follows the
 // coordinates by additions (one byte across, 320 down), so the loop multiplies nothing.
-void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void DrawLine(const FrameBuffers& buffers, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   int16_t dx = static_cast<int16_t>(x2 - x1);
   int16_t dy = static_cast<int16_t>(y2 - y1);
   int16_t sx = 1;
@@ -96,8 +93,8 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     dy = static_cast<int16_t>(-dy);
   }
 
-  uint8_t* const work = workBuffer;
-  const uint8_t* const gradient = gradientBuffer;
+  uint8_t* const work = buffers.workBuffer;
+  const uint8_t* const gradient = buffers.gradientBuffer;
   int32_t offset = PixelOffset(x1, y1);
   if (dx > dy) {
     const int32_t majorStep = sx;

@@ -4,11 +4,10 @@
 
 namespace {
 
-bool unpacedFlag = false;
+bool unpacedFlag = false;  // set by the host's parser from --unpaced
 
 void StartVector() {
-  pacedFrames = !unpacedFlag;
-  VectorMain();
+  VectorMain(VectorOptions{.pacedFrames = !unpacedFlag});
 }
 
 }  // namespace

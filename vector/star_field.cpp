@@ -1,11 +1,8 @@
 #include "star_field.h"
 
-#include "frame_buffers.h"
 #include "platform/services.h"
 
-StarFieldState starField;
-
-void InitStars() {
+void InitStars(StarFieldState& starField) {
   // Three draws per star in this order; star 0 is never shown, but its draws come first
   // and so fix where every other star stands.
   for (int i = 0; i < StarTableSize; ++i) {
@@ -15,13 +12,13 @@ void InitStars() {
   }
 }
 
-void UpdateStars() {
+void UpdateStars(StarFieldState& starField, const FrameBuffers& buffers) {
   for (int i = 1; i <= ShownStars; ++i) {
     starField.starX[i] = static_cast<int16_t>(starField.starX[i] + starField.starSpeed[i]);
     if (starField.starX[i] >= 320)
       starField.starX[i] = static_cast<int16_t>(starField.starX[i] - 320);
     // 124 for the slow red stars, 114 and 104 for the faster, more orange ones.
-    PutPixel(starField.starX[i], starField.starY[i],
+    PutPixel(buffers, starField.starX[i], starField.starY[i],
              static_cast<uint8_t>(134 - 10 * starField.starSpeed[i]));
   }
 }

@@ -3,6 +3,7 @@
 // generator, which starts from a fixed seed, so the field is the same in every run.
 #pragma once
 
+#include "frame_buffers.h"
 #include "platform/types.h"
 
 inline constexpr int StarTableSize = 101;  // stars 0..100 all take values
@@ -14,9 +15,7 @@ struct StarFieldState {
   int16_t starSpeed[StarTableSize] = {};  // pixels per frame, 1..3
 };
 
-extern StarFieldState starField;
-
 // Fills the whole table. Must be the generator's first user in a run.
-void InitStars();
+void InitStars(StarFieldState& starField);
 // Moves stars 1..75 and plots them into workBuffer.
-void UpdateStars();
+void UpdateStars(StarFieldState& starField, const FrameBuffers& buffers);

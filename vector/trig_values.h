@@ -3,9 +3,8 @@
 // for the scroller's wave, i = 0..360. Being data, they are the same on every target.
 #pragma once
 
-#include "dot_scroller.h"
-#include "vector_logo.h"
+inline constexpr int TrigValueCount = 361;
 
-extern const double logoSinValues[TrigTableSize];
-extern const double logoCosValues[TrigTableSize];
-extern const double waveSinValues[WaveTableSize];
+extern const double logoSinValues[TrigValueCount];
+extern const double logoCosValues[TrigValueCount];
+extern const double waveSinValues[TrigValueCount];

@@ -8,21 +8,8 @@
 // for whatever reads the keyboard next.
 #include "vector_driver.h"
 
-#include "dot_scroller.h"
-#include "frame_buffers.h"
 #include "palette_unit.h"
 #include "platform/services.h"
-#include "star_field.h"
-#include "vector_logo.h"
-
-Palette textPalette;
-Palette demoPalette;
-uint16_t frameCounter = 0;
-int16_t angleA = 0;
-int16_t angleB = 0;
-int16_t angleC = 0;
-int16_t fadeFrame = 0;
-bool pacedFrames = true;
 
 namespace {
 
@@ -34,93 +21,78 @@ constexpr int16_t AngleStepC = 2;
 constexpr int16_t FullTurn = 360;
 constexpr int EndPageLineStride = EndPageLineWidth + 1;  // with its 0 byte
 
-// Every module's globals as they stand when the program is loaded.
-void ResetProgramState() {
-  textPalette = {};
-  demoPalette = {};
-  frameCounter = 0;
-  angleA = 0;
-  angleB = 0;
-  angleC = 0;
-  fadeFrame = 0;
-  workBuffer = nullptr;
-  gradientBuffer = nullptr;
-  starField = {};
-  dotScroller = {};
-  vectorLogo = {};
-}
-
 // An angle of a full turn or more starts again at 1, not at 0.
 void StepAngle(int16_t& angle, int16_t step) {
   angle = static_cast<int16_t>(angle + step);
   if (angle >= FullTurn) angle = 1;
 }
 
-void RunFrameLoop() {
+void RunFrameLoop(VectorState& state, const VectorOptions& options) {
   do {
-    RenderFrame();
+    RenderFrame(state, options);
   } while (ReadKeyboardPort() != EscapeScanCode);
 }
 
-[[noreturn]] void CloseIntro() {
-  fadeFrame = 1;
+[[noreturn]] void CloseIntro(VectorState& state, const VectorOptions& options) {
+  state.fadeFrame = 1;
   for (;;) {
-    RenderFrame();
+    RenderFrame(state, options);
     FadeStepToward(0, 0, 0);
-    if (fadeFrame == FadeOutFrames) break;
-    fadeFrame = static_cast<int16_t>(fadeFrame + 1);
+    if (state.fadeFrame == FadeOutFrames) break;
+    state.fadeFrame = static_cast<int16_t>(state.fadeFrame + 1);
   }
   SetVideoMode(VideoModeText);
   BlackPalette();
   PrintEndPage();
-  FadeToPalette(textPalette, ClosingFadeDelayMs);
+  FadeToPalette(state.textPalette, ClosingFadeDelayMs);
   ExitToDos(0);
 }
 
 }  // namespace
 
-void VectorMain() {
-  ResetProgramState();
+void VectorMain(const VectorOptions& options) {
+  VectorState& state = vectorState;
+  ResetVectorState(state);
   StartRunTime();
-  ResetScroller();
-  SetupIntro();
-  RunFrameLoop();
-  CloseIntro();
+  ResetScroller(state.dotScroller);
+  SetupIntro(state);
+  RunFrameLoop(state, options);
+  CloseIntro(state, options);
 }
 
-void SetupIntro() {
-  ReadPalette(textPalette);
+void SetupIntro(VectorState& state) {
+  ReadPalette(state.textPalette);
   FadeOutToBlack(SetupFadeDelayMs);
   SetVideoMode(VideoModeGraphics);
   BlackPalette();
-  InitBuffers();
-  InitStars();
+  InitBuffers(state.buffers);
+  InitStars(state.starField);
   BuildDemoPalette();
-  ReadPalette(demoPalette);
+  ReadPalette(state.demoPalette);
   BlackPalette();
-  SetupLogo();
-  SetupScroller();
+  SetupLogo(state.vectorLogo, state.angles);
+  SetupScroller(state.dotScroller);
 
   // The first picture: no scroller, no step of the counter or the angles. It is presented
   // while the palette is black, so it needs no wait for the retrace.
-  UpdateStars();
-  DrawLogo();
-  PresentBand();
-  ClearBand();
-  FadeInFromBlack(demoPalette, SetupFadeDelayMs);
+  UpdateStars(state.starField, state.buffers);
+  DrawLogo(state.vectorLogo, state.angles, state.buffers);
+  PresentBand(state.buffers);
+  ClearBand(state.buffers);
+  FadeInFromBlack(state.demoPalette, SetupFadeDelayMs);
 }
 
-void RenderFrame() {
-  UpdateStars();
-  UpdateScroller();
-  frameCounter = static_cast<uint16_t>(frameCounter + 1);
-  DrawLogo();
-  if (pacedFrames) WaitVerticalRetrace();
-  PresentBand();
-  ClearBand();
-  StepAngle(angleA, AngleStepA);
-  StepAngle(angleB, AngleStepB);
-  StepAngle(angleC, AngleStepC);
+void RenderFrame(VectorState& state, const VectorOptions& options) {
+  UpdateStars(state.starField, state.buffers);
+  UpdateScroller(state.dotScroller, state.frameCounter, state.buffers);
+  state.frameCounter = static_cast<uint16_t>(state.frameCounter + 1);
+  DrawLogo(state.vectorLogo, state.angles, state.buffers);
+  if (options.pacedFrames) WaitVerticalRetrace();
+  PresentBand(state.buffers);
+  ClearBand(state.buffers);
+  StepAngle(state.angles.angleA, AngleStepA);
+  StepAngle(state.angles.angleB, AngleStepB);
+  StepAngle(state.angles.angleC, AngleStepC);
 }
 
 void PrintEndPage() {

@@ -1,11 +1,9 @@
 #include "vector_logo.h"
 
-#include "frame_buffers.h"
 #include "round_half_even.h"
 #include "trig_values.h"
-#include "vector_driver.h"
 
-VectorLogoState vectorLogo;
+static_assert(TrigTableSize == TrigValueCount);
 
 // The outline as drawn, from assets/logo_outline.txt: x and y of points 1..59 in turn.
 extern const unsigned short logoOutline[2 * LogoPointCount];
@@ -18,7 +16,7 @@ int16_t Round(double value) {
 
 }  // namespace
 
-void SetupLogo() {
+void SetupLogo(VectorLogoState& vectorLogo, LogoAngles& angles) {
   LogoPoint* points = vectorLogo.logoPoints;
   for (int i = 1; i <= LogoPointCount; ++i)
     points[i] = {static_cast<int16_t>(logoOutline[2 * (i - 1)]),
@@ -43,9 +41,9 @@ void SetupLogo() {
   }
 
   // 180 about x turns the outline over: its y grows upward, the screen's downward.
-  angleA = 180;
-  angleB = 0;
-  angleC = 0;
+  angles.angleA = 180;
+  angles.angleB = 0;
+  angles.angleC = 0;
 
   // sin and cos of i * LogoPi / 180.
   for (int i = 0; i < TrigTableSize; ++i) {
@@ -54,13 +52,13 @@ void SetupLogo() {
   }
 }
 
-void DrawLogo() {
-  const double sA = vectorLogo.sinTable[angleA];
-  const double cA = vectorLogo.cosTable[angleA];
-  const double sB = vectorLogo.sinTable[angleB];
-  const double cB = vectorLogo.cosTable[angleB];
-  const double sC = vectorLogo.sinTable[angleC];
-  const double cC = vectorLogo.cosTable[angleC];
+void DrawLogo(VectorLogoState& vectorLogo, const LogoAngles& angles, const FrameBuffers& buffers) {
+  const double sA = vectorLogo.sinTable[angles.angleA];
+  const double cA = vectorLogo.cosTable[angles.angleA];
+  const double sB = vectorLogo.sinTable[angles.angleB];
+  const double cB = vectorLogo.cosTable[angles.angleB];
+  const double sC = vectorLogo.sinTable[angles.angleC];
+  const double cC = vectorLogo.cosTable[angles.angleC];
 
   // Rx(angleA) * Ry(angleB) * Rz(angleC): each point turns about z, then y, then x. The
   // products are formed left to right, as written.
@@ -91,7 +89,8 @@ void DrawLogo() {
   const int16_t* px = vectorLogo.projectedX;
   const int16_t* py = vectorLogo.projectedY;
   for (const LogoOutline& outline : LogoOutlines) {
-    for (int k = outline.first; k < outline.last; ++k) DrawLine(px[k], py[k], px[k + 1], py[k + 1]);
-    DrawLine(px[outline.last], py[outline.last], px[outline.first], py[outline.first]);
+    for (int k = outline.first; k < outline.last; ++k)
+      DrawLine(buffers, px[k], py[k], px[k + 1], py[k + 1]);
+    DrawLine(buffers, px[outline.last], py[outline.last], px[outline.first], py[outline.first]);
   }
 }

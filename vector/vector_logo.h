@@ -1,5 +1,5 @@
 // The wire-frame logo: a flat outline of 59 points in five closed outlines, centred on its
-// bounding box, turned about x, y and z by the driver's three angles and drawn in
+// bounding box, turned about x, y and z by three angles (the driver steps them) and drawn in
 // perspective with 59 lines. The lines take their colours from the gradient buffer, so the
 // logo is coloured by screen row.
 //
@@ -7,6 +7,7 @@
 // with a half going to the even neighbour.
 #pragma once
 
+#include "frame_buffers.h"
 #include "platform/types.h"
 
 inline constexpr int LogoPointCount = 59;      // points 1..59 are used
@@ -37,6 +38,13 @@ struct LogoOutline {
 inline constexpr LogoOutline LogoOutlines[LogoOutlineCount] = {
     {1, 20}, {21, 31}, {32, 36}, {37, 41}, {42, 59}};
 
+// The turns about the x, y and z axes, in whole degrees 0..359 whenever DrawLogo reads them.
+struct LogoAngles {
+  int16_t angleA = 0;
+  int16_t angleB = 0;
+  int16_t angleC = 0;
+};
+
 struct VectorLogoState {
   LogoPoint logoPoints[LogoPointCapacity + 1] = {};  // numbered from 1; centred by SetupLogo
   int16_t logoCentreX = 0;
@@ -48,9 +56,7 @@ struct VectorLogoState {
   int16_t projectedY[LogoPointCapacity + 1] = {};
 };
 
-extern VectorLogoState vectorLogo;
-
 // Loads and centres the outline, sets the angles to (180, 0, 0) and fills the tables.
-void SetupLogo();
-// Rotates and projects every point with the current angles and draws the outlines.
-void DrawLogo();
+void SetupLogo(VectorLogoState& vectorLogo, LogoAngles& angles);
+// Rotates and projects every point by the angles and draws the outlines into workBuffer.
+void DrawLogo(VectorLogoState& vectorLogo, const LogoAngles& angles, const FrameBuffers& buffers);

@@ -3,6 +3,6 @@
 #include "vector_driver.h"
 
 int main(int argc, char** argv) {
-  pacedFrames = true;
-  return pc::web::RunInBrowser("vector", &VectorMain, argc, argv);
+  return pc::web::RunInBrowser(
+      "vector", [] { VectorMain(VectorOptions{.pacedFrames = true}); }, argc, argv);
 }

@@ -9,7 +9,6 @@
 #include "frame_buffers.h"
 #include "platform/core/headless_run.h"
 #include "platform/services.h"
-#include "vector_driver.h"
 #include "vector_logo.h"
 
 namespace {
@@ -19,10 +18,11 @@ benchmark::State* timing = nullptr;
 // PresentBand writes VideoMemory, so it is timed as the program on a headless machine.
 void TimePresentAndClear() {
   SetVideoMode(VideoModeGraphics);
-  InitBuffers();
+  FrameBuffers buffers;
+  InitBuffers(buffers);
   for (auto _ : *timing) {
-    PresentBand();
-    ClearBand();
+    PresentBand(buffers);
+    ClearBand(buffers);
     benchmark::ClobberMemory();
   }
 }
@@ -42,15 +42,16 @@ constexpr int LineCount = 59;
 
 FrameBuffer work;
 FrameBuffer gradient;
+const FrameBuffers buffers{work.pixels, gradient.pixels};
+VectorLogoState logo;
 
 // The logo's own 59 lines as the first picture shows them, angles (180, 0, 0).
 std::array<Line, LineCount> LogoLines() {
-  workBuffer = work.pixels;
-  gradientBuffer = gradient.pixels;
-  SetupLogo();
-  DrawLogo();
-  const int16_t* px = vectorLogo.projectedX;
-  const int16_t* py = vectorLogo.projectedY;
+  LogoAngles angles;
+  SetupLogo(logo, angles);
+  DrawLogo(logo, angles, buffers);
+  const int16_t* px = logo.projectedX;
+  const int16_t* py = logo.projectedY;
   std::array<Line, LineCount> lines{};
   size_t n = 0;
   for (const LogoOutline& outline : LogoOutlines) {
@@ -67,7 +68,7 @@ void BM_DrawLine59(benchmark::State& state) {
   for (int y = 0; y < ScreenHeight; ++y)
     std::memset(gradient.pixels + y * ScreenWidth, y, ScreenWidth);
   for (auto _ : state) {
-    for (const Line& line : lines) DrawLine(line.x1, line.y1, line.x2, line.y2);
+    for (const Line& line : lines) DrawLine(buffers, line.x1, line.y1, line.x2, line.y2);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LineCount);

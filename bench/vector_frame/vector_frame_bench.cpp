@@ -21,14 +21,14 @@ void (*timedStep)() = nullptr;
 // Runs on a fresh headless machine: the intro is set up as at start, then the step runs as
 // fast as it can while the benchmark times it.
 void RunTimedStep() {
+  ResetVectorState(vectorState);
   StartRunTime();
-  ResetScroller();
-  SetupIntro();
+  ResetScroller(vectorState.dotScroller);
+  SetupIntro(vectorState);
   for (auto _ : *timing) timedStep();
 }
 
 void TimeOnMachine(benchmark::State& state, void (*step)()) {
-  pacedFrames = false;
   timing = &state;
   timedStep = step;
   pc::RunHeadless(&RunTimedStep, {});
@@ -36,14 +36,14 @@ void TimeOnMachine(benchmark::State& state, void (*step)()) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  TimeOnMachine(state, &RenderFrame);
+  TimeOnMachine(state, [] { RenderFrame(vectorState, VectorOptions{.pacedFrames = false}); });
 }
 BENCHMARK(BM_RenderFrame);
 
 void BM_PresentAndClearBand(benchmark::State& state) {
   TimeOnMachine(state, [] {
-    PresentBand();
-    ClearBand();
+    PresentBand(vectorState.buffers);
+    ClearBand(vectorState.buffers);
   });
 }
 BENCHMARK(BM_PresentAndClearBand);

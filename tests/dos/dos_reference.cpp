@@ -38,7 +38,11 @@
 #else
 #include "vector_driver.h"
 #include "vector_tables.h"
-#define PROGRAM_ENTRY VectorMain
+// As the DOS build runs it: one frame per retrace.
+inline void VectorAsOnDos() {
+  VectorMain(VectorOptions{.pacedFrames = true});
+}
+#define PROGRAM_ENTRY VectorAsOnDos
 #define PROGRAM_COMMAND "VECTORT"
 #endif
 

@@ -1,21 +1,22 @@
 #include "vector_tables.h"
 
-#include "dot_scroller.h"
-#include "frame_buffers.h"
-#include "vector_driver.h"
-#include "vector_logo.h"
+#include "vector_state.h"
 
 void WriteVectorTables(TableWriter write) {
-  InitBuffers();
-  SetupLogo();
-  SetupScroller();
-  write(vectorLogo.sinTable, sizeof vectorLogo.sinTable);
-  write(vectorLogo.cosTable, sizeof vectorLogo.cosTable);
-  write(dotScroller.waveTable, sizeof dotScroller.waveTable);
+  // The program's own state object: on DOS the stack is too small for a copy of it.
+  VectorState& state = vectorState;
+  ResetVectorState(state);
+  InitBuffers(state.buffers);
+  SetupLogo(state.vectorLogo, state.angles);
+  ResetScroller(state.dotScroller);
+  SetupScroller(state.dotScroller);
+  write(state.vectorLogo.sinTable, sizeof state.vectorLogo.sinTable);
+  write(state.vectorLogo.cosTable, sizeof state.vectorLogo.cosTable);
+  write(state.dotScroller.waveTable, sizeof state.dotScroller.waveTable);
   for (int16_t angle = 0; angle < 360; ++angle) {
-    angleA = angleB = angleC = angle;
-    DrawLogo();
-    write(vectorLogo.projectedX + 1, LogoPointCount * sizeof(int16_t));
-    write(vectorLogo.projectedY + 1, LogoPointCount * sizeof(int16_t));
+    state.angles = {angle, angle, angle};
+    DrawLogo(state.vectorLogo, state.angles, state.buffers);
+    write(state.vectorLogo.projectedX + 1, LogoPointCount * sizeof(int16_t));
+    write(state.vectorLogo.projectedY + 1, LogoPointCount * sizeof(int16_t));
   }
 }

@@ -41,7 +41,7 @@ TEST(ByteTransfers, WriteExactlyCountBytesAndNothingAfter) {
 
 class Primitives : public testing::Test {
  protected:
-  Primitives() { std::fill_n(workBuffer, FrameBufferBytes, Untouched); }
+  Primitives() { std::fill_n(frame_.workBuffer, FrameBufferBytes, Untouched); }
 
   std::set<Pixel> Lit() const {
     std::set<Pixel> lit;
@@ -52,6 +52,7 @@ class Primitives : public testing::Test {
   }
 
   layers_test::TestBuffers buffers_;
+  const FrameBuffers& frame_ = buffers_.Frame();
 };
 
 TEST_F(Primitives, DrawLineLightsTheStartButNotTheEnd) {
@@ -70,27 +71,27 @@ TEST_F(Primitives, DrawLineLightsTheStartButNotTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
-    std::fill_n(workBuffer, FrameBufferBytes, Untouched);
-    DrawLine(c.x1, c.y1, c.x2, c.y2);
+    std::fill_n(frame_.workBuffer, FrameBufferBytes, Untouched);
+    DrawLine(frame_, c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(Lit(), c.lit);
   }
 }
 
 TEST_F(Primitives, LinePixelsTakeTheColourOfTheirRow) {
-  DrawLine(10, 120, 50, 120);
-  DrawLine(100, 40, 130, 160);
+  DrawLine(frame_, 10, 120, 50, 120);
+  DrawLine(frame_, 100, 40, 130, 160);
   const std::set<Pixel> lit = Lit();
   EXPECT_EQ(lit.size(), 40u + 120u);
   for (const auto& [x, y] : lit) EXPECT_EQ(buffers_.At(x, y), y) << x << "," << y;
 }
 
 TEST_F(Primitives, PixelsOutsideTheBuffersAreSkipped) {
-  DrawLine(10, 190, 10, 205);    // down through row 200
-  DrawLine(250, 200, 270, 200);  // along row 200
-  DrawLine(40, -3, 40, 2);       // down from above row 0
-  DrawLine(318, 199, 322, 199);  // x = 320 of the last row is offset 64,000
-  PutPixel(5, 200, 77);
-  PutPixel(319, 199, 78);
+  DrawLine(frame_, 10, 190, 10, 205);    // down through row 200
+  DrawLine(frame_, 250, 200, 270, 200);  // along row 200
+  DrawLine(frame_, 40, -3, 40, 2);       // down from above row 0
+  DrawLine(frame_, 318, 199, 322, 199);  // x = 320 of the last row is offset 64,000
+  PutPixel(frame_, 5, 200, 77);
+  PutPixel(frame_, 319, 199, 78);
   std::set<Pixel> expected = {{40, 0}, {40, 1}, {318, 199}, {319, 199}};
   for (int y = 190; y <= 199; ++y) expected.insert({10, y});
   EXPECT_EQ(Lit(), expected);
@@ -99,15 +100,15 @@ TEST_F(Primitives, PixelsOutsideTheBuffersAreSkipped) {
 }
 
 TEST_F(Primitives, ColumnsAreNotClipped) {
-  PutPixel(320, 50, 99);
-  DrawLine(319, 60, 322, 60);
+  PutPixel(frame_, 320, 50, 99);
+  DrawLine(frame_, 319, 60, 322, 60);
   EXPECT_EQ(Lit(), (std::set<Pixel>{{0, 51}, {319, 60}, {0, 61}, {1, 61}}));
   EXPECT_EQ(buffers_.At(0, 51), 99);
   EXPECT_EQ(buffers_.At(0, 61), 61);  // the gradient at the very offset written
 }
 
 TEST_F(Primitives, ClearBandClearsRows30To169Only) {
-  ClearBand();
+  ClearBand(frame_);
   for (int y = 0; y < 200; ++y) {
     const uint8_t expected = (y >= BandFirstRow && y < BandFirstRow + BandRowCount) ? 0 : Untouched;
     EXPECT_EQ(buffers_.At(0, y), expected) << y;
@@ -134,11 +135,13 @@ TEST(InitBuffers, DrawsTheBarsAndFillsTheBuffers) {
   const pc::RunResult result = vector_test::RunOnMachine(
       [&] {
         SetVideoMode(VideoModeGraphics);
-        InitBuffers();
+        FrameBuffers buffers;
+        InitBuffers(buffers);
         gradientRowsHoldTheirRow = true;
         for (int i = 0; i < FrameBufferBytes; ++i)
-          gradientRowsHoldTheirRow = gradientRowsHoldTheirRow && gradientBuffer[i] == i / 320;
-        workBufferClear = std::all_of(workBuffer, workBuffer + FrameBufferBytes,
+          gradientRowsHoldTheirRow =
+              gradientRowsHoldTheirRow && buffers.gradientBuffer[i] == i / 320;
+        workBufferClear = std::all_of(buffers.workBuffer, buffers.workBuffer + FrameBufferBytes,
                                       [](uint8_t b) { return b == 0; });
       },
       &log);
@@ -160,10 +163,11 @@ TEST(InitBuffers, DrawsTheBarsAndFillsTheBuffers) {
 TEST(PresentBand, CopiesRows30To169ToTheScreen) {
   const pc::RunResult result = vector_test::RunOnMachine([] {
     SetVideoMode(VideoModeGraphics);
-    InitBuffers();
+    FrameBuffers buffers;
+    InitBuffers(buffers);
     for (int y = 0; y < 200; ++y)
-      FillBytes(workBuffer + 320 * y, 320, static_cast<uint8_t>(y ^ 0x55));
-    PresentBand();
+      FillBytes(buffers.workBuffer + 320 * y, 320, static_cast<uint8_t>(y ^ 0x55));
+    PresentBand(buffers);
   });
   bool uniform = false;
   const std::array<uint8_t, 200> rows = ScreenRows(result.finalDisplay.video, uniform);

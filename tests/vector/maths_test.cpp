@@ -9,8 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "dot_scroller.h"
 #include "round_half_even.h"
 #include "trig_values.h"
+#include "vector_logo.h"
 
 namespace {
 

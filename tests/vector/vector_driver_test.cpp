@@ -51,6 +51,7 @@ struct VectorRun {
   pc::RunResult result;
   EventLog log;
   uint16_t frames = 0;  // frameCounter at exit: loop frames and the 63 closing frames
+  VectorState state{};  // the program's state at exit
   pc::DisplayState inLoop{};
 
   int LoopFrames() const { return frames - FadeOutFrames; }
@@ -77,9 +78,15 @@ struct VectorRun {
   }
 };
 
+VectorOptions runOptions;
+
+void RunWithOptions() {
+  VectorMain(runOptions);
+}
+
 VectorRun RunVector(std::vector<pc::ScriptedKey> keys, bool paced = true) {
   VectorRun run;
-  pacedFrames = paced;
+  runOptions.pacedFrames = paced;
   pc::HeadlessRun headless;
   headless.setup.promptAttribute = PromptAttribute;
   headless.keys = std::move(keys);
@@ -87,9 +94,9 @@ VectorRun RunVector(std::vector<pc::ScriptedKey> keys, bool paced = true) {
   headless.onRetrace = [&run](const pc::DisplayState& display, uint64_t retrace) {
     if (retrace == InLoopRetrace) run.inLoop = display;
   };
-  run.result = pc::RunHeadless(&VectorMain, headless);
-  run.frames = frameCounter;
-  pacedFrames = true;
+  run.result = pc::RunHeadless(&RunWithOptions, headless);
+  run.state = vectorState;
+  run.frames = run.state.frameCounter;
   return run;
 }
 
@@ -129,7 +136,7 @@ TEST_F(WholeRun, LoopsOneFramePerRetraceUntilEscape) {
 
   const pc::DisplayState& shown = run_->inLoop;
   EXPECT_EQ(shown.mode, VideoModeGraphics);
-  EXPECT_TRUE(SameColours(shown.dac, demoPalette));
+  EXPECT_TRUE(SameColours(shown.dac, run_->state.demoPalette));
   for (int y : {0, 1, 29, 170, 199}) {
     const uint8_t expected = y == 0 ? 0 : y <= 30 ? 230 - y : y + 31;
     for (int x : {0, 160, 319}) EXPECT_EQ(shown.video.pixels[y * 320 + x], expected) << y;
@@ -146,14 +153,14 @@ TEST_F(WholeRun, ClosingFramesStepThePaletteToBlack) {
       run_->CountBetween(Kind::DacWrite, Kind::Delay, lastSetupDelay, Kind::ModeSet, VideoModeText),
       (1 + FadeOutFrames) * PaletteEntries);
   EXPECT_TRUE(AllBlack(run_->WrittenDacAtModeSet(VideoModeText)));
-  EXPECT_EQ(fadeFrame, FadeOutFrames);
+  EXPECT_EQ(run_->state.fadeFrame, FadeOutFrames);
 }
 
 TEST_F(WholeRun, EndPageFadesInToTheStartScreensColours) {
   const pc::DisplayState& display = run_->result.finalDisplay;
   EXPECT_EQ(display.mode, VideoModeText);
-  EXPECT_TRUE(SameColours(display.dac, textPalette));
-  EXPECT_TRUE(SameColours(textPalette, pc::DefaultTextPalette()));
+  EXPECT_TRUE(SameColours(display.dac, run_->state.textPalette));
+  EXPECT_TRUE(SameColours(run_->state.textPalette, pc::DefaultTextPalette()));
 
   EXPECT_EQ(run_->result.normalAttribute, NormalAttribute);
   for (int row = 0; row < pc::TextRows; ++row) {
@@ -230,13 +237,13 @@ TEST(VectorDriver, UnpacedFramesDoNotWaitForTheRetrace) {
 TEST(VectorDriver, FailedAllocationStopsWithRuntimeError203) {
   for (const int failing : {1, 2}) {
     SCOPED_TRACE(failing);
-    pacedFrames = true;
+    runOptions.pacedFrames = true;
     pc::HeadlessRun headless;
     headless.setup.failAllocation = failing;
     EventLog log;
     log.Attach(headless.setup);
     testing::internal::CaptureStderr();
-    const pc::RunResult result = pc::RunHeadless(&VectorMain, headless);
+    const pc::RunResult result = pc::RunHeadless(&RunWithOptions, headless);
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(result.exitCode, 203);

@@ -1,5 +1,6 @@
 // Test buffers for the three layers: a work buffer with guard bytes after its 64,000 bytes
-// and a gradient whose row y holds colour y, both put in place of the program's own.
+// and a gradient whose row y holds colour y, handed to the code under test as its
+// FrameBuffers.
 #pragma once
 
 #include <algorithm>
@@ -21,15 +22,13 @@ class TestBuffers {
     for (int y = 0; y < 200; ++y)
       std::fill_n(gradient_.begin() + y * 320, 320, static_cast<uint8_t>(y));
     std::fill(gradient_.begin() + 64000, gradient_.end(), GuardValue);
-    workBuffer = work_.data();
-    gradientBuffer = gradient_.data();
-  }
-  ~TestBuffers() {
-    workBuffer = nullptr;
-    gradientBuffer = nullptr;
+    frame_.workBuffer = work_.data();
+    frame_.gradientBuffer = gradient_.data();
   }
   TestBuffers(const TestBuffers&) = delete;
   TestBuffers& operator=(const TestBuffers&) = delete;
+
+  const FrameBuffers& Frame() const { return frame_; }
 
   uint8_t At(int x, int y) const { return work_[static_cast<size_t>(y * 320 + x)]; }
   void Clear() { std::fill_n(work_.begin(), 64000, 0); }
@@ -45,6 +44,7 @@ class TestBuffers {
  private:
   std::array<uint8_t, 64000 + GuardBytes> work_{};
   std::array<uint8_t, 64000 + GuardBytes> gradient_{};
+  FrameBuffers frame_{};
 };
 
 }  // namespace layers_test

@@ -11,6 +11,7 @@
 
 namespace {
 
+StarFieldState starField;
 uint32_t seedAfterInit = 0;
 
 // InitStars on a fresh machine, whose generator starts from seed 0.
@@ -18,7 +19,7 @@ void InitStarsOnFreshMachine() {
   starField = {};
   pc::RunHeadless(
       [] {
-        InitStars();
+        InitStars(starField);
         seedAfterInit = pc::CurrentMachine().randSeed();
       },
       {});
@@ -63,7 +64,7 @@ TEST(StarField, EveryStarTakesThreeDrawsStarZeroFirst) {
 TEST(StarField, FirstUpdateMovesStarOneToItsCheckPlace) {
   InitStarsOnFreshMachine();
   layers_test::TestBuffers buffers;
-  UpdateStars();
+  UpdateStars(starField, buffers.Frame());
   EXPECT_EQ(starField.starX[1], 67);
   EXPECT_EQ(starField.starY[1], 68);
   EXPECT_EQ(buffers.At(67, 68), 104);
@@ -83,7 +84,7 @@ TEST(StarField, StepWrapsAtTheRightEdgeAndColoursBySpeed) {
     starField.starY[7] = 50;
     starField.starSpeed[7] = c.speed;
     layers_test::TestBuffers buffers;
-    UpdateStars();
+    UpdateStars(starField, buffers.Frame());
     EXPECT_EQ(starField.starX[7], c.expectedX);
     EXPECT_EQ(buffers.At(c.expectedX, 50), c.colour);
     EXPECT_EQ(buffers.CountNonZero(), 2);  // this star and the rest, all on (1, 100)
@@ -97,7 +98,7 @@ TEST(StarField, OnlyStarsOneToSeventyFiveMoveAndTheLastDrawnShows) {
   starField.starX[ShownStars] = 8;
   starField.starSpeed[ShownStars] = 3;  // lands on (11, 40) with stars 1..74
   layers_test::TestBuffers buffers;
-  UpdateStars();
+  UpdateStars(starField, buffers.Frame());
   EXPECT_EQ(starField.starX[0], 10);
   EXPECT_EQ(starField.starX[ShownStars + 1], 10);
   EXPECT_EQ(starField.starX[StarTableSize - 1], 10);

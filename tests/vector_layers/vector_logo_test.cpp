@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "layer_test_support.h"
-#include "vector_driver.h"
 
 namespace {
 
@@ -17,40 +16,39 @@ struct Angles {
 
 class VectorLogo : public testing::Test {
  protected:
-  void SetUp() override {
-    vectorLogo = {};
-    SetupLogo();
-  }
+  void SetUp() override { SetupLogo(logo_, angles_); }
   void DrawAt(Angles angles) {
-    angleA = angles.a, angleB = angles.b, angleC = angles.c;
-    DrawLogo();
+    angles_ = {angles.a, angles.b, angles.c};
+    DrawLogo(logo_, angles_, buffers_.Frame());
   }
+  VectorLogoState logo_{};
+  LogoAngles angles_{};
   layers_test::TestBuffers buffers_;
 };
 
 TEST_F(VectorLogo, SetupCentresTheOutlineAndSetsTheStartAngles) {
-  EXPECT_EQ(vectorLogo.logoCentreX, 143);
-  EXPECT_EQ(vectorLogo.logoCentreY, 58);  // 58.5 goes to the even neighbour
+  EXPECT_EQ(logo_.logoCentreX, 143);
+  EXPECT_EQ(logo_.logoCentreY, 58);  // 58.5 goes to the even neighbour
   struct Point {
     int index, x, y;
   };
   for (const Point& p : {Point{1, -50, 21}, Point{6, -135, -34}, Point{53, 137, -13}}) {
-    EXPECT_EQ(vectorLogo.logoPoints[p.index].x, p.x) << p.index;
-    EXPECT_EQ(vectorLogo.logoPoints[p.index].y, p.y) << p.index;
-    EXPECT_EQ(vectorLogo.logoPoints[p.index].z, 0) << p.index;
+    EXPECT_EQ(logo_.logoPoints[p.index].x, p.x) << p.index;
+    EXPECT_EQ(logo_.logoPoints[p.index].y, p.y) << p.index;
+    EXPECT_EQ(logo_.logoPoints[p.index].z, 0) << p.index;
   }
-  EXPECT_EQ(angleA, 180);
-  EXPECT_EQ(angleB, 0);
-  EXPECT_EQ(angleC, 0);
+  EXPECT_EQ(angles_.angleA, 180);
+  EXPECT_EQ(angles_.angleB, 0);
+  EXPECT_EQ(angles_.angleC, 0);
 }
 
 TEST_F(VectorLogo, TablesUseTheShortPi) {
-  EXPECT_EQ(vectorLogo.sinTable[0], 0.0);
-  EXPECT_EQ(vectorLogo.cosTable[0], 1.0);
-  EXPECT_NEAR(vectorLogo.sinTable[180], 2.6536e-6, 1e-10);
-  EXPECT_NEAR(vectorLogo.cosTable[90], 1.3268e-6, 1e-10);
-  EXPECT_NEAR(vectorLogo.cosTable[180], -0.9999999999965, 1e-13);
-  EXPECT_NE(vectorLogo.cosTable[180], -1.0);
+  EXPECT_EQ(logo_.sinTable[0], 0.0);
+  EXPECT_EQ(logo_.cosTable[0], 1.0);
+  EXPECT_NEAR(logo_.sinTable[180], 2.6536e-6, 1e-10);
+  EXPECT_NEAR(logo_.cosTable[90], 1.3268e-6, 1e-10);
+  EXPECT_NEAR(logo_.cosTable[180], -0.9999999999965, 1e-13);
+  EXPECT_NE(logo_.cosTable[180], -1.0);
 }
 
 TEST_F(VectorLogo, ProjectsTheCheckPoints) {
@@ -65,35 +63,35 @@ TEST_F(VectorLogo, ProjectsTheCheckPoints) {
   };
   for (const Case& c : cases) {
     DrawAt(c.angles);
-    EXPECT_EQ(vectorLogo.projectedX[c.point], c.x) << c.angles.a << " point " << c.point;
-    EXPECT_EQ(vectorLogo.projectedY[c.point], c.y) << c.angles.a << " point " << c.point;
+    EXPECT_EQ(logo_.projectedX[c.point], c.x) << c.angles.a << " point " << c.point;
+    EXPECT_EQ(logo_.projectedY[c.point], c.y) << c.angles.a << " point " << c.point;
   }
 }
 
 TEST_F(VectorLogo, SpanAtTheStartAndEdgeOnAtLoopFrameThirty) {
   DrawAt({180, 0, 0});
-  const int16_t* px = vectorLogo.projectedX + 1;
-  const int16_t* py = vectorLogo.projectedY + 1;
+  const int16_t* px = logo_.projectedX + 1;
+  const int16_t* py = logo_.projectedY + 1;
   EXPECT_EQ(*std::min_element(px, px + LogoPointCount), 48);
   EXPECT_EQ(*std::max_element(px, px + LogoPointCount), 272);
   EXPECT_EQ(*std::min_element(py, py + LogoPointCount), 66);
   EXPECT_EQ(*std::max_element(py, py + LogoPointCount), 133);
   // Upright: the top of the lettering (large y in the outline) is at the top of the screen.
-  EXPECT_LT(vectorLogo.projectedY[3], vectorLogo.projectedY[7]);
+  EXPECT_LT(logo_.projectedY[3], logo_.projectedY[7]);
 
   DrawAt({240, 90, 60});
   for (int i = 1; i <= LogoPointCount; ++i) {
-    EXPECT_EQ(vectorLogo.projectedX[i], 160) << i;
-    EXPECT_GE(vectorLogo.projectedY[i], 1) << i;
-    EXPECT_LE(vectorLogo.projectedY[i], 176) << i;
+    EXPECT_EQ(logo_.projectedX[i], 160) << i;
+    EXPECT_GE(logo_.projectedY[i], 1) << i;
+    EXPECT_LE(logo_.projectedY[i], 176) << i;
   }
 }
 
 TEST_F(VectorLogo, LinesPassEveryVertexInTheColourOfItsRow) {
   DrawAt({180, 0, 0});
   for (int i = 1; i <= LogoPointCount; ++i) {
-    const int x = vectorLogo.projectedX[i];
-    const int y = vectorLogo.projectedY[i];
+    const int x = logo_.projectedX[i];
+    const int y = logo_.projectedY[i];
     EXPECT_EQ(buffers_.At(x, y), y) << "vertex " << i;
   }
   // Nothing but the outline: every lit pixel has its row's colour.
@@ -111,7 +109,7 @@ TEST_F(VectorLogo, RowTwoHundredVertexStaysInsideTheBuffers) {
   for (const Angles angles : {Angles{121, 91, 300}, Angles{123, 94, 302}}) {
     buffers_.Clear();
     DrawAt(angles);
-    EXPECT_EQ(vectorLogo.projectedY[53], 200) << angles.a;
+    EXPECT_EQ(logo_.projectedY[53], 200) << angles.a;
     EXPECT_TRUE(buffers_.GuardIntact()) << angles.a;
   }
 }

@@ -30,7 +30,6 @@ long ResidentKiB() {
 }
 
 TEST(VectorLongRun, MillionFramesEndCleanlyWithoutGrowth) {
-  pacedFrames = true;
   pc::HeadlessRun run;
   // The set-up fades take about 135 retraces; Escape comes well after the millionth frame.
   run.keys.push_back(
@@ -40,15 +39,16 @@ TEST(VectorLongRun, MillionFramesEndCleanlyWithoutGrowth) {
   long firstKiB = 0;
   long largestKiB = 0;
   run.onRetrace = [&](const pc::DisplayState&, uint64_t) {
-    if (fadeFrame != 0 || frameCounter == lastCounter) return;
-    lastCounter = frameCounter;
+    if (vectorState.fadeFrame != 0 || vectorState.frameCounter == lastCounter) return;
+    lastCounter = vectorState.frameCounter;
     ++loopFrames;
     if (loopFrames % MeasureEvery != 0) return;
     const long kib = ResidentKiB();
     if (loopFrames == MeasureEvery) firstKiB = kib;
     largestKiB = std::max(largestKiB, kib);
   };
-  const pc::RunResult result = pc::RunHeadless(&VectorMain, run);
+  const pc::RunResult result =
+      pc::RunHeadless([] { VectorMain(VectorOptions{.pacedFrames = true}); }, run);
   testing::Test::RecordProperty("loop_frames", std::to_string(loopFrames));
   testing::Test::RecordProperty("resident_kib_first", std::to_string(firstKiB));
   testing::Test::RecordProperty("resident_kib_largest", std::to_string(largestKiB));

@@ -27,6 +27,10 @@ struct LoopFrame {
 
 constexpr uint64_t EscapeRetrace = 600;
 
+void RunPaced() {
+  VectorMain(VectorOptions{.pacedFrames = true});
+}
+
 pc::HeadlessRun RunWithEscapeAt(uint64_t retrace) {
   pc::HeadlessRun run;
   run.keys.push_back({pc::ScriptedKey::Action::Tap, *pc::KeyByName("esc"), retrace, 0});
@@ -38,22 +42,23 @@ pc::HeadlessRun RunWithEscapeAt(uint64_t retrace) {
 class LoopFrames : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pacedFrames = true;
     pc::HeadlessRun run = RunWithEscapeAt(EscapeRetrace);
     uint16_t lastCounter = 0;
     run.onRetrace = [&lastCounter](const pc::DisplayState&, uint64_t) {
-      if (frameCounter == lastCounter || fadeFrame != 0) return;  // set-up fades, closing
-      lastCounter = frameCounter;
-      LoopFrame& frame = frames_[frameCounter - 1];
-      frame.angleA = angleA, frame.angleB = angleB, frame.angleC = angleC;
-      frame.star1X = starField.starX[1];
-      frame.scrollCursor = dotScroller.scrollCursor;
+      const VectorState& state = vectorState;
+      if (state.frameCounter == lastCounter || state.fadeFrame != 0) return;  // fades
+      lastCounter = state.frameCounter;
+      LoopFrame& frame = frames_[state.frameCounter - 1];
+      frame.angleA = state.angles.angleA, frame.angleB = state.angles.angleB,
+      frame.angleC = state.angles.angleC;
+      frame.star1X = state.starField.starX[1];
+      frame.scrollCursor = state.dotScroller.scrollCursor;
       for (int i = 1; i <= LogoPointCount; ++i) {
-        frame.projectedX[i] = vectorLogo.projectedX[i];
-        frame.projectedY[i] = vectorLogo.projectedY[i];
+        frame.projectedX[i] = state.vectorLogo.projectedX[i];
+        frame.projectedY[i] = state.vectorLogo.projectedY[i];
       }
     };
-    result_ = pc::RunHeadless(&VectorMain, run);
+    result_ = pc::RunHeadless(&RunPaced, run);
   }
 
   static std::map<int, LoopFrame> frames_;
@@ -134,12 +139,11 @@ std::vector<uint64_t> Pictures() {
   run.onRetrace = [&pictures](const pc::DisplayState& display, uint64_t) {
     pictures.push_back(Fingerprint(display));
   };
-  pc::RunHeadless(&VectorMain, run);
+  pc::RunHeadless(&RunPaced, run);
   return pictures;
 }
 
 TEST(VectorRun, TwoRunsShowTheSamePicturesFrameForFrame) {
-  pacedFrames = true;
   const std::vector<uint64_t> first = Pictures();
   const std::vector<uint64_t> second = Pictures();
   ASSERT_GT(first.size(), EscapeRetrace);
@@ -148,12 +152,11 @@ TEST(VectorRun, TwoRunsShowTheSamePicturesFrameForFrame) {
 
 TEST(VectorRun, PresentedBandHoldsOnlyTheThreeLayers) {
   // Every band pixel is black, a star, a dot or a line pixel in its row's colour.
-  pacedFrames = true;
   int checkedFrames = 0;
   int stars = 0, dots = 0, lines = 0;
   pc::HeadlessRun run = RunWithEscapeAt(EscapeRetrace);
   run.onRetrace = [&](const pc::DisplayState& display, uint64_t) {
-    if (frameCounter < 20 || fadeFrame != 0 || display.mode != 0x13) return;
+    if (vectorState.frameCounter < 20 || vectorState.fadeFrame != 0 || display.mode != 0x13) return;
     ++checkedFrames;
     for (int y = BandFirstRow; y < BandFirstRow + BandRowCount; ++y) {
       for (int x = 0; x < 320; ++x) {
@@ -165,12 +168,12 @@ TEST(VectorRun, PresentedBandHoldsOnlyTheThreeLayers) {
         } else if (c >= 24 && c <= 52 && c % 4 == 0) {
           ++dots;
         } else {
-          ASSERT_EQ(c, 0) << x << "," << y << " at frame " << frameCounter;
+          ASSERT_EQ(c, 0) << x << "," << y << " at frame " << vectorState.frameCounter;
         }
       }
     }
   };
-  pc::RunHeadless(&VectorMain, run);
+  pc::RunHeadless(&RunPaced, run);
   ASSERT_GT(checkedFrames, 300);
   EXPECT_GT(stars, 60 * checkedFrames);  // 75 stars, a few covered
   EXPECT_LE(stars, 75 * checkedFrames);

@@ -14,8 +14,7 @@
 namespace {
 
 void StartVector() {
-  pacedFrames = true;
-  VectorMain();
+  VectorMain(VectorOptions{.pacedFrames = true});
 }
 
 int Fail(const std::string& error) {
