@@ -195,7 +195,7 @@ TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
   text << in.rdbuf();
   const std::string json = text.str();
   for (const char* field :
-       {"\"exit_code\": 0", "\"retraces\": 5", "\"mode\": 3", "\"keys_waiting\": [1]",
+       {"\"exit_code\": 0", "\"retraces\": 5", "\"mode\": 3", "\"keys_waiting\": [[1, 27]]",
         "\"cursor\": [1, 4]", "\"Stand-in done", "\"dac\": [0, 0, 0, 0, 0, 42,"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json.substr(0, 400);
   }
@@ -228,7 +228,7 @@ TEST(CommandLine, KeyFilesPlayAndSavedKeysReplayToTheSameReport) {
       RunStandin("--headless --keys " + path("saved") + " --report " + path("again.json"));
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(ReadText(folder / "again.json"), ReadText(folder / "first.json"));
-  EXPECT_NE(ReadText(folder / "first.json").find("\"keys_waiting\": [1]"), std::string::npos);
+  EXPECT_NE(ReadText(folder / "first.json").find("\"keys_waiting\": [[1, 27]]"), std::string::npos);
 
   std::ofstream(folder / "wrong") << "tap esc@r5\nhold a@r7\n";
   const Outcome wrong = RunStandin("--headless --keys " + path("wrong"));

@@ -177,7 +177,7 @@ TEST_F(WholeRun, EndPageFadesInToTheStartScreensColours) {
   }
   EXPECT_EQ(display.text.cursorRow, EndPageLineCount + 2);
   EXPECT_EQ(display.text.cursorColumn, 0);
-  EXPECT_EQ(run_->result.keysWaiting, (std::vector<uint8_t>{EscapeScanCode}));
+  EXPECT_EQ(run_->result.keysWaiting, (std::vector<pc::BiosKey>{{EscapeScanCode, 0x1B}}));
 }
 
 TEST_F(WholeRun, RunsAgainFromItsInitialState) {
@@ -210,7 +210,9 @@ TEST(VectorDriver, KeysOutsideTheLoopChangeNothingAndStayWaiting) {
   EXPECT_EQ(keyed.result.ticks, plain.result.ticks);
   EXPECT_EQ(pc::TextScreenLines(keyed.result.finalDisplay.text),
             pc::TextScreenLines(plain.result.finalDisplay.text));
-  EXPECT_EQ(keyed.result.keysWaiting, (std::vector<uint8_t>{0x1E, 0x01, 0x01, 0x30, 0x2E}));
+  EXPECT_EQ(keyed.result.keysWaiting,
+            (std::vector<pc::BiosKey>{
+                {0x1E, 'a'}, {0x01, 0x1B}, {0x01, 0x1B}, {0x30, 'b'}, {0x2E, 'c'}}));
 }
 
 TEST(VectorDriver, PressAndReleaseBetweenTwoChecksLeaveTheRunGoing) {

@@ -23,22 +23,6 @@ uint32_t HandlerAddress(size_t n) {
   return static_cast<uint32_t>(0x1000 + n - 1) << 16;
 }
 
-// Shift, Ctrl, Alt and the lock keys change the keyboard's state, not its queue.
-bool IsModifier(uint8_t scanCode) {
-  switch (scanCode) {
-    case 0x1D:
-    case 0x2A:
-    case 0x36:
-    case 0x38:
-    case 0x3A:
-    case 0x45:
-    case 0x46:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 Machine& CurrentMachine() {
@@ -219,16 +203,7 @@ void Machine::AcknowledgeKeyboard() {
 }
 
 void Machine::SystemKeyboardInterrupt() {
-  const uint8_t byte = port_;
-  if (byte == 0xE0) {
-    extendedPending_ = true;
-    return;
-  }
-  const bool extended = extendedPending_;
-  extendedPending_ = false;
-  if ((byte & 0x80) != 0 || IsModifier(byte)) return;
-  if (extended && byte == 0x2A) return;  // the fake shift some extended keys send
-  if (biosQueue_.size() < BiosKeyQueueSize) biosQueue_.push_back(byte);  // full: the key is lost
+  bios_.Receive(port_);
 }
 
 // ---- DOS and the text screen ------------------------------------------------------------

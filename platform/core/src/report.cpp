@@ -67,7 +67,12 @@ std::string ReportJson(const RunResult& result) {
   out += "  \"retraces\": " + std::to_string(result.retraces) +
          ",\n  \"virtual_ms\": " + virtualMs + ",\n  \"mode\": " + std::to_string(display.mode) +
          ",\n  \"keys_waiting\": [";
-  Numbers(out, result.keysWaiting.data(), result.keysWaiting.size());
+  // Each word of the BIOS key queue as [scan code, character], oldest first.
+  for (size_t i = 0; i < result.keysWaiting.size(); ++i) {
+    const BiosKey& key = result.keysWaiting[i];
+    out += (i != 0 ? ", [" : "[") + std::to_string(key.scanCode) + ", " +
+           std::to_string(key.character) + "]";
+  }
   out += "],\n  \"text_screen\": [\n";
   const auto lines = TextScreenLines(display.text);
   for (size_t i = 0; i < lines.size(); ++i) {

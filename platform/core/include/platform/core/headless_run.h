@@ -30,7 +30,7 @@ struct RunResult {
   uint64_t retraces = 0;
   Ticks ticks = 0;
   DisplayState finalDisplay{};
-  std::vector<uint8_t> keysWaiting;
+  std::vector<BiosKey> keysWaiting;
   uint8_t normalAttribute = DefaultTextAttribute;
 };
 

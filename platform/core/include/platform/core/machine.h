@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/bios_keyboard.h"
 #include "platform/core/clock.h"
 #include "platform/core/display.h"
 #include "platform/services.h"
@@ -43,8 +43,6 @@ struct ProgramExit {
 
 // A port read on the ISA bus takes about a microsecond of machine time.
 inline constexpr Ticks PortReadTicks = 25;
-
-inline constexpr size_t BiosKeyQueueSize = 15;
 
 // One thing the machine did, for tests that follow the order of a program's operations.
 struct MachineEvent {
@@ -101,7 +99,7 @@ class Machine {
   uint64_t retraces() const { return retraces_; }
   Ticks now() const { return now_; }
   uint8_t normalAttribute() const { return normalAttribute_; }
-  std::vector<uint8_t> KeysWaiting() const { return {biosQueue_.begin(), biosQueue_.end()}; }
+  const std::vector<BiosKey>& KeysWaiting() const { return bios_.Waiting(); }
   bool KeyboardHooked() const;
   uint32_t randSeed() const { return randSeed_; }
 
@@ -135,8 +133,7 @@ class Machine {
   InterruptHandler vector9_ = nullptr;
   std::vector<InterruptHandler> vectorHandlers_;
   bool inInterrupt_ = false;  // no further key interrupt until the handler returns
-  bool extendedPending_ = false;
-  std::deque<uint8_t> biosQueue_;
+  BiosKeyboard bios_;
   uint8_t normalAttribute_ = DefaultTextAttribute;
   uint32_t randSeed_ = 0;
   int allocations_ = 0;
