@@ -2,12 +2,13 @@
 //   node browser_test.mjs same PROGRAM [KEY SCRIPT...]   deterministic mode against native
 //   node browser_test.mjs pacing | skips-time-it-missed | key-fades-bounce |
 //                         escape-ends-vector | renderer-cpu
+//   node browser_test.mjs url-fuzzer [SEED [COUNT]]        hostile addresses against native
 //   node browser_test.mjs screenshot FILE.png             the page as it opens
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
 // INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
 // CHROMIUM, when set, is the browser binary to use.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -62,8 +63,12 @@ async function openPage(browser, query = '') {
   return {page, errors};
 }
 
+function nativeBinary(program) {
+  return env(program === 'bounce' ? 'INTROS_NATIVE_BOUNCE' : 'INTROS_NATIVE_VECTOR');
+}
+
 function native(program, args) {
-  const binary = env(program === 'bounce' ? 'INTROS_NATIVE_BOUNCE' : 'INTROS_NATIVE_VECTOR');
+  const binary = nativeBinary(program);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-web-'));
   try {
     const report = path.join(folder, 'report.json');
@@ -137,6 +142,167 @@ async function same(program, script) {
   } finally {
     await browser.close();
   }
+}
+
+// ---- The URL fuzzer ------------------------------------------------------------------------
+
+// Hostile addresses for the deterministic mode: the cases once seen to hang or mislead first,
+// then generated ones (from a fixed seed) made of the page's options whole, cut short and
+// misspelt, values good and bad (signs, overflow, blanks, control and NUL bytes, times past
+// the page's limit), options only the command line takes, stray and nameless parameters.
+// Each must end, never hang or throw: as the native command line would run it (the same
+// report, a hash for each retrace) or as 'failed' with one line, the command line's own
+// message wherever it refuses the same arguments.
+const namedUrls = [
+  'headless&play=constructor', 'headless&play=__proto__', 'headless&play=toString',
+  'headless&play=vector&tap=esc@r5%00junk', 'headless&play=vector&stop=r-1',
+  'headless&play=vector&stop=r18446744073709551617', 'headless&play=vector&stop=r4294967297',
+  'headless&play=bounce&stop=r', 'headless&play=vector&stop=600001ms',
+  'headless&play=vector&tap=x@r40&press=esc@r40&stop=r400', 'headless&play=bounce&stop=700ms',
+  'headless&play=bounce&bogus=1', 'headless&play=vector&tap', 'headless=yes&play=bounce',
+  'headless&play=bounce&play=vector', 'headless&play=vector&=r5', 'headless&play=vector',
+];
+
+const PageLimitMs = 600000;
+const pageOptions = ['headless', 'press', 'release', 'tap', 'stop'];
+const hostOnlyOptions = ['record', 'capture', 'scale', 'help', 'version', 'keys', 'unpaced'];
+
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6D2B79F5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+function generatedUrl(next) {
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const below = (n) => Math.floor(next() * n);
+  const chance = (percent) => next() * 100 < percent;
+  const goodWhen = () => (chance(70) ? `r${1 + below(400)}` : `${below(6000)}ms`);
+  const badWhen = () => pick([
+    'r0', 'r-1', '-5ms', 'r+3', 'r 4', ' 5ms', '5s', 'r', 'ms', '', 'r99999999999999999999',
+    '18446744073709551616ms', 'r1000000001', `r${42051 + below(3)}`,
+    `${PageLimitMs - 1 + below(3)}ms`, 'r007', 'r5\u0000', 'r5\n', 'r\u0661', 'R5',
+  ]);
+  const goodKey = () => pick(['esc', 'x', 'a', 'space', 'f12', 'kpenter', 'left', 'b']);
+  const badKey = () => pick(['ESC', 'nokey', '', 'esc@r2', '\u001b[31m', '\u00e9', 'constructor']);
+  const params = [];
+  if (chance(92)) params.push(['headless', chance(4) ? 'yes' : '']);
+  if (chance(95)) {
+    params.push(['play', chance(92) ? pick(['bounce', 'vector']) :
+      pick(['constructor', '__proto__', 'toString', 'hasOwnProperty', 'Bounce', '', 'dos'])]);
+  }
+  for (let i = below(5); i > 0; --i) {
+    const name = pick(['press', 'release', 'tap', 'tap', 'tap']);
+    const value = chance(88) ? `${goodKey()}@${goodWhen()}` : pick([
+      `${badKey()}@${goodWhen()}`, `${goodKey()}@${badWhen()}`, '', 'esc', '@r5', 'esc@@r5']);
+    params.push([chance(4) ? pick([name.slice(0, 2), name + 's', name.toUpperCase()]) : name,
+                 value]);
+  }
+  if (chance(92)) {
+    params.push([chance(3) ? pick(['st', 'sto', 'Stop']) : 'stop',
+                 chance(80) ? goodWhen() : badWhen()]);
+  }
+  if (chance(3)) params.push(['stop', `r${1 + below(9)}`]);
+  if (chance(4)) params.push([pick(hostOnlyOptions), pick(['', 'x.gif', '2'])]);
+  if (chance(4)) params.push([pick(['bogus', 'h', 'he', '-', '--', 'stop=r5', 'p\u0000']), 'r5']);
+  // Shuffled a little: the order is part of the address.
+  if (chance(30) && params.length > 1) {
+    const i = below(params.length);
+    const j = below(params.length);
+    [params[i], params[j]] = [params[j], params[i]];
+  }
+  let query = new URLSearchParams(params).toString();
+  if (chance(4)) query += pick(['&', '&&', '&=', '&%zz', '&tap=%E0%A4', '&%00']);
+  return query;
+}
+
+// What the page must do with `query`: {fails: true, mentions} or the native run's report.
+function expectedOutcome(query) {
+  const entries = [...new URLSearchParams(query)];
+  const names = entries.map(([key]) => key);
+  if (!names.includes('headless')) return {chooser: true};  // not the deterministic mode
+  const plays = entries.filter(([key]) => key === 'play').map(([, value]) => value);
+  if (entries.some(([key, value]) => (key + value).includes('\0') || key === '')) {
+    return {fails: true};
+  }
+  if (plays.length > 1) return {fails: true, mentions: 'play'};
+  const program = plays.length === 0 ? 'bounce' : plays[0];
+  if (!['bounce', 'vector'].includes(program)) return {fails: true, mentions: program};
+  const args = entries.filter(([key]) => key !== 'play')
+    .map(([key, value]) => (value === '' ? `--${key}` : `--${key}=${value}`));
+  if (names.some((name) => hostOnlyOptions.includes(name) ||
+                  pageOptions.some((option) => option !== name && option.startsWith(name)))) {
+    return {fails: true};
+  }
+  if (!names.includes('stop')) args.unshift(`--stop=${PageLimitMs}ms`);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-web-'));
+  try {
+    const report = path.join(folder, 'report.json');
+    const run = spawnSync(nativeBinary(program), [`--report=${report}`, ...args],
+                          {encoding: 'utf8', timeout: 60000, env: {...process.env,
+                                                                   XDG_CONFIG_HOME: folder}});
+    if (run.status === 2) return {fails: true, message: run.stderr.split('\n')[0]};
+    assert.equal(run.status, 0, `native ${program} ${args.join(' ')}: ${run.stderr}`);
+    const stop = entries.find(([key]) => key === 'stop');
+    if (stop && ticksOf(stop[1]) > BigInt(PageLimitMs) * 25175n) {
+      return {fails: true, mentions: '--stop'};
+    }
+    return {report: JSON.parse(fs.readFileSync(report, 'utf8'))};
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// The machine time of a WHEN the command line took, in ticks of the 25.175 MHz pixel clock.
+function ticksOf(when) {
+  return when.startsWith('r') ? BigInt(when.slice(1)) * 359200n : BigInt(when.slice(0, -2)) * 25175n;
+}
+
+async function urlFuzzer(seed = 1, count = 120) {
+  const next = random(seed);
+  const urls = [...namedUrls];
+  while (urls.length < namedUrls.length + count) urls.push(generatedUrl(next));
+  const browser = await launch();
+  const tally = {done: 0, failed: 0, choosing: 0};
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    for (const query of urls) {
+      const expected = expectedOutcome(query);
+      await page.goto(pageUrl('?' + query));
+      const what = `?${query}`;
+      await page.waitForFunction(() => ['done', 'failed', 'choosing'].includes(window.intros.state),
+                                 null, {timeout: 60000})
+        .catch(() => assert.fail(`${what} hangs`));
+      const run = await page.evaluate(() => ({
+        state: window.intros.state, error: window.intros.error, hashes: window.intros.hashes.length,
+        report: window.intros.report}));
+      assert.deepEqual(errors, [], what);
+      ++tally[run.state];
+      if (expected.chooser) {
+        assert.equal(run.state, 'choosing', what);
+      } else if (expected.fails) {
+        assert.equal(run.state, 'failed', `${what} is refused`);
+        assert.match(run.error, /^[^\x00-\x1f\x7f]+$/, `${what}: one line, no control byte`);
+        if (expected.message) assert.equal(run.error, expected.message, what);
+        if (expected.mentions) assert.ok(run.error.includes(expected.mentions), `${what}: ${run.error}`);
+      } else {
+        assert.equal(run.state, 'done', `${what}: ${run.error}`);
+        assert.deepEqual(JSON.parse(run.report), expected.report, what);
+        assert.equal(run.hashes, expected.report.retraces, `${what}: a hash a retrace`);
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log(`${urls.length} addresses (seed ${seed}): ${tally.done} ran as native, ` +
+              `${tally.failed} refused with one line, ${tally.choosing} not in the deterministic mode`);
 }
 
 // Real time: the program's still, pressed, starts it (a click, or from the keyboard: the
@@ -399,6 +565,7 @@ const cases = {
   'key-fades-bounce': keyFadesBounce,
   'escape-ends-vector': escapeEndsVector,
   'renderer-cpu': rendererCpu,
+  'url-fuzzer': () => urlFuzzer(Number(rest[0] || 1), Number(rest[1] || 120)),
   screenshot: () => screenshot(rest[0]),
 };
 if (!(test in cases)) {

@@ -1,13 +1,16 @@
 // The native reference for the browser tests: runs bounce or vector headless with a key script
 // and prints the picture hash of every retrace (one line each, 16 hex digits, retrace 1 first),
-// as the page's deterministic mode gathers them.
-//   retrace_hashes bounce|vector [--press|--release|--tap KEY@WHEN]...
+// as the page's deterministic mode gathers them. The options are read with the command line's
+// grammar.
+//   retrace_hashes bounce|vector [--press|--release|--tap KEY@WHEN]... [--stop WHEN]
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bounce_driver.h"
 #include "platform/core/headless_run.h"
+#include "platform/options/option_table.h"
 #include "platform/web/picture_hash.h"
 #include "vector_driver.h"
 
@@ -16,6 +19,11 @@ namespace {
 void StartVector() {
   VectorMain(VectorOptions{.pacedFrames = true});
 }
+
+struct Options {
+  std::vector<pc::ScriptedKey> keys;
+  std::optional<pc::Moment> stop;
+};
 
 int Fail(const std::string& error) {
   std::fprintf(stderr, "retrace_hashes: %s\n", error.c_str());
@@ -32,27 +40,19 @@ int main(int argc, char** argv) {
   if (program == "vector") entry = &StartVector;
   if (entry == nullptr) return Fail("no program called " + program);
 
+  static const std::vector<pc::Option<Options>> table = {
+      pc::KeyEventOption<Options, pc::ScriptedKey::Action::Press>(),
+      pc::KeyEventOption<Options, pc::ScriptedKey::Action::Release>(),
+      pc::KeyEventOption<Options, pc::ScriptedKey::Action::Tap>(), pc::StopOption<Options>()};
+  Options options;
+  std::vector<int> given;
+  std::string error;
+  if (!pc::ParseOptions(table, argc - 1, argv + 1, options, given, error)) return Fail(error);
+
   pc::HeadlessRun run;
   run.setup.command = program;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    pc::ScriptedKey::Action action{};
-    if (option == "--press") {
-      action = pc::ScriptedKey::Action::Press;
-    } else if (option == "--release") {
-      action = pc::ScriptedKey::Action::Release;
-    } else if (option == "--tap") {
-      action = pc::ScriptedKey::Action::Tap;
-    } else {
-      return Fail("unknown option " + option);
-    }
-    pc::ScriptedKey key;
-    std::string error;
-    if (!pc::ParseScriptedKey(action, argv[i + 1], key, error)) return Fail(error);
-    run.keys.push_back(key);
-  }
-  if (argc % 2 != 0) return Fail("an option without its value");
-
+  run.keys = options.keys;
+  if (options.stop) run.setup.stopAt = pc::TimeOf(*options.stop);
   pc::IndexedPicture picture;
   run.onRetrace = [&picture](const pc::DisplayState& display, uint64_t retrace) {
     pc::RenderPicture(display, retrace, picture);

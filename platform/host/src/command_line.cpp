@@ -1,7 +1,5 @@
 #include "command_line.h"
 
-#include <getopt.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -11,6 +9,7 @@
 #include "key_file.h"
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
+#include "platform/options/option_table.h"
 #include "record/recorder.h"
 #include "text_file.h"
 
@@ -25,31 +24,7 @@ constexpr int MaxScale = 16;
 constexpr size_t HelpColumn = 22;  // where the options' descriptions begin
 constexpr size_t HelpWidth = 79;   // no line of --help is wider
 
-using Apply = bool (*)(CommandLine& out, std::string_view value, std::string& error);
-// Why the option would do nothing on this command line, or nullptr when it does something.
-using Useless = const char* (*)(const CommandLine& options);
-
-// One option. To add one, add a row to HostOptions (and, if it has one, a field to
-// CommandLine): getopt_long's table, --help and the checks all come from these rows.
-struct Option {
-  const char* name = "";           // the long name, without "--"
-  const char* argument = nullptr;  // the value's name in --help; nullptr: takes no value
-  const char* help = "";           // the description, wrapped by --help
-  Apply apply = nullptr;
-  Useless useless = nullptr;
-  bool repeatable = false;  // may be given more than once (each one counts)
-};
-
-bool ParseKeyOption(ScriptedKey::Action action, std::string_view value, CommandLine& out,
-                    std::string& error) {
-  ScriptedKey key;
-  if (!ParseScriptedKey(action, std::string(value), key, error)) {
-    error = ": " + error;
-    return false;
-  }
-  out.keys.push_back(key);
-  return true;
-}
+using HostOption = Option<CommandLine>;
 
 bool NotEmpty(std::string_view value, const char* what, std::string& error) {
   if (!value.empty()) return true;
@@ -90,24 +65,13 @@ bool OneOf(std::string_view value, std::initializer_list<const char*> names, std
   return false;
 }
 
-const Option HostOptions[] = {
-    {"headless", nullptr, "no window: run on virtual time, as fast as the CPU allows",
-     [](CommandLine& out, std::string_view, std::string&) { return out.headless = true; }},
-    {"press", "KEY@WHEN", "press KEY at WHEN (held: it repeats after 500 ms)",
-     [](CommandLine& out, std::string_view value, std::string& error) {
-       return ParseKeyOption(ScriptedKey::Action::Press, value, out, error);
-     },
-     nullptr, true},
-    {"release", "KEY@WHEN", "release KEY at WHEN",
-     [](CommandLine& out, std::string_view value, std::string& error) {
-       return ParseKeyOption(ScriptedKey::Action::Release, value, out, error);
-     },
-     nullptr, true},
-    {"tap", "KEY@WHEN", "press KEY at WHEN and release it one retrace later",
-     [](CommandLine& out, std::string_view value, std::string& error) {
-       return ParseKeyOption(ScriptedKey::Action::Tap, value, out, error);
-     },
-     nullptr, true},
+// The host's options. To add one, add a row here (and, if it has one, a field to CommandLine):
+// getopt_long's table, --help and the checks all come from these rows.
+const HostOption HostOptions[] = {
+    HeadlessOption<CommandLine>(),
+    KeyEventOption<CommandLine, ScriptedKey::Action::Press>(),
+    KeyEventOption<CommandLine, ScriptedKey::Action::Release>(),
+    KeyEventOption<CommandLine, ScriptedKey::Action::Tap>(),
     {"keys", "FILE",
      "play the key events of FILE, one a line as the key options say them "
      "(--tap esc@r700; the dashes may be left out; # begins a comment)",
@@ -124,18 +88,7 @@ const Option HostOptions[] = {
        out.saveKeysFile = value;
        return NotEmpty(value, "a file", error);
      }},
-    {"stop", "WHEN",
-     "end the run at WHEN, as if the machine were switched off "
-     "(every output is still written; the exit status is 0)",
-     [](CommandLine& out, std::string_view value, std::string& error) {
-       Moment moment;
-       if (!ParseMoment(value, moment)) {
-         error = "takes WHEN: rN (the N-th retrace, from r1) or Nms, not " + Quoted(value);
-         return false;
-       }
-       out.stop = moment;
-       return true;
-     }},
+    StopOption<CommandLine>(),
     {"capture", "DIR",
      "every retrace's picture as DIR/000001.png, ...; the picture at "
      "exit is the last file",
@@ -244,18 +197,23 @@ const Option HostOptions[] = {
      WithoutWindow},
 };
 
-const Option HelpOption{
-    "help", nullptr, "show this help and exit",
-    [](CommandLine& out, std::string_view, std::string&) { return out.help = true; }};
-const Option VersionOption{
+const HostOption HelpOption{
+    "help",
+    nullptr,
+    "show this help and exit",
+    [](CommandLine& out, std::string_view, std::string&) { return out.help = true; },
+    nullptr,
+    false,
+    'h'};
+const HostOption VersionOption{
     "version", nullptr, "show the version and licence and exit",
     [](CommandLine& out, std::string_view, std::string&) { return out.version = true; }};
 
 // Every option of a program: the host's, the program's own flags, then --help and --version.
-std::vector<Option> OptionsOf(const ProgramDescription& program) {
-  std::vector<Option> options(std::begin(HostOptions), std::end(HostOptions));
+std::vector<HostOption> OptionsOf(const ProgramDescription& program) {
+  std::vector<HostOption> options(std::begin(HostOptions), std::end(HostOptions));
   for (const ProgramFlag& flag : program.flags) {
-    Option option;
+    HostOption option;
     option.name = flag.name;
     option.help = flag.help;
     options.push_back(option);  // no apply: recorded in programFlags
@@ -302,36 +260,11 @@ void PutItem(std::ostringstream& out, const std::string& term, std::string_view 
   PutWrapped(out, text, HelpColumn, HelpColumn);
 }
 
-void PutOption(std::ostringstream& out, const Option& option) {
-  std::string term = std::string(option.name) == "help" ? "-h, --" : "--";
+void PutOption(std::ostringstream& out, const HostOption& option) {
+  std::string term = option.letter != 0 ? std::string("-") + option.letter + ", --" : "--";
   term += option.name;
   if (option.argument != nullptr) term += std::string(" ") + option.argument;
   PutItem(out, term, option.help);
-}
-
-// getopt_long's usual messages, with the argument quoted and its control bytes escaped.
-// `code` is what getopt_long returned ('?' or ':' for a missing value), `argument` the
-// argument it was looking at.
-std::string GetoptError(int code, const std::vector<Option>& options, std::string_view argument) {
-  if (argument.substr(0, 2) != "--") {
-    const char letter = static_cast<char>(optopt);
-    return "invalid option -- " + Quoted(std::string_view(&letter, 1));
-  }
-  const std::string_view given = argument.substr(2, argument.find('=') - 2);
-  if (code == ':') return "option " + Quoted(argument) + " requires an argument";
-  std::vector<std::string> matches;
-  for (const Option& option : options) {
-    const std::string_view name = option.name;
-    if (name == given)
-      return "option " + Quoted(argument.substr(0, argument.find('='))) +
-             " doesn't allow an argument";
-    if (name.substr(0, given.size()) == given) matches.push_back(std::string("--") + option.name);
-  }
-  if (matches.size() < 2) return "unrecognized option " + Quoted(argument);
-  std::string message =
-      "option " + Quoted(argument.substr(0, argument.find('='))) + " is ambiguous; possibilities:";
-  for (const std::string& match : matches) message += " " + Quoted(match);
-  return message;
 }
 
 // H.264 as an .mp4 plays everywhere in 4:2:0, which keeps one colour sample for each 2x2
@@ -349,52 +282,11 @@ bool RecordSizeFits(const CommandLine& options, std::string& error) {
 
 ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char** argv,
                               CommandLine& out, std::string& error) {
-  const std::vector<Option> options = OptionsOf(program);
-  std::vector<option> table;
+  const std::vector<HostOption> options = OptionsOf(program);
+  std::vector<int> given;
+  if (!ParseOptions(options, argc, argv, out, given, error)) return ParseOutcome::Wrong;
   for (size_t i = 0; i < options.size(); ++i) {
-    table.push_back({options[i].name, options[i].argument ? required_argument : no_argument,
-                     nullptr, static_cast<int>(256 + i)});
-  }
-  table.push_back({nullptr, 0, nullptr, 0});
-
-  std::vector<char*> arguments(argv, argv + argc);
-  std::string name = program.name;
-  if (arguments.empty()) arguments.push_back(nullptr);
-  arguments[0] = name.data();
-  arguments.push_back(nullptr);
-  const int count = static_cast<int>(arguments.size() - 1);
-
-  std::vector<int> given(options.size(), 0);
-  optind = 0;  // a fresh scan, for programs and tests that parse more than once
-  opterr = 0;  // its messages would show the argument raw: ours quote it
-  for (;;) {
-    const int code = getopt_long(count, arguments.data(), ":h", table.data(), nullptr);
-    if (code == -1) break;
-    if (code == '?' || code == ':') {
-      error = GetoptError(code, options, arguments[static_cast<size_t>(optind - 1)]);
-      return ParseOutcome::Wrong;
-    }
-    const size_t index = code == 'h' ? options.size() - 2 : static_cast<size_t>(code - 256);
-    const Option& option = options[index];
-    if (given[index]++ > 0 && option.argument != nullptr && !option.repeatable) {
-      error = std::string("--") + option.name + " is given more than once";
-      return ParseOutcome::Wrong;
-    }
-    if (option.apply == nullptr) {
-      if (given[index] == 1) out.programFlags.push_back(option.name);
-      continue;
-    }
-    const std::string_view value = optarg != nullptr ? std::string_view(optarg) : "";
-    if (!option.apply(out, value, error)) {
-      // "--scale takes ..." reads on; "--tap: unknown key ..." says what went wrong in it.
-      error = std::string("--") + option.name + (error.front() == ':' ? "" : " ") + error;
-      return ParseOutcome::Wrong;
-    }
-  }
-  if (optind < count) {
-    error = "takes no operand, not " + Quoted(arguments[static_cast<size_t>(optind)]) +
-            " (options begin with --)";
-    return ParseOutcome::Wrong;
+    if (given[i] > 0 && options[i].apply == nullptr) out.programFlags.push_back(options[i].name);
   }
   if (out.help || out.version) return ParseOutcome::Ok;
   for (size_t i = 0; i < options.size(); ++i) {
@@ -445,10 +337,10 @@ void ApplySettings(const std::string& path, const std::string& text, CommandLine
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view{} : Trimmed(rest.substr(equals + 1));
     const std::string where = WithoutControls(path) + ":" + std::to_string(number) + ": ";
-    const Option* found = nullptr;
+    const HostOption* found = nullptr;
     for (const char* settable : Settable) {
       if (name != settable) continue;
-      for (const Option& option : HostOptions) {
+      for (const HostOption& option : HostOptions) {
         if (name == option.name) found = &option;
       }
     }
@@ -488,7 +380,7 @@ std::string HelpText(const ProgramDescription& program) {
       << "With no option the intro plays in a window on an emulated VGA PC at 70.086 Hz,\n"
       << "as it did on DOS. The options choose the platform and what it records.\n\n"
       << "Options:\n";
-  for (const Option& option : OptionsOf(program)) PutOption(out, option);
+  for (const HostOption& option : OptionsOf(program)) PutOption(out, option);
   out << "\n";
   PutWrapped(out,
              "WHEN is rN (as the N-th retrace begins, the first is r1) or Nms (milliseconds "

@@ -1,10 +1,11 @@
 // The options both programs take. With none, a program behaves exactly as it did on DOS; the
 // options only choose the platform and what it records.
 //
-// Parsing is glibc's getopt_long over one table of options (command_line.cpp): --opt=value,
-// unambiguous abbreviations, "--" and the usual messages come from it. An option is one row
-// of that table: its name, its value's name, its help text, what it sets, and when it would
-// do nothing (refused rather than silently ignored).
+// Parsing is getopt_long over one table of options (command_line.cpp, with the rows the page
+// shares from platform/options): --opt=value, unambiguous abbreviations, "--" and the usual
+// messages come from it. An option is one row of that table: its name, its value's name, its
+// help text, what it sets, and when it would do nothing (refused rather than silently
+// ignored).
 #pragma once
 
 #include <cstdint>

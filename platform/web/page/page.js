@@ -3,9 +3,11 @@
 // instance of the program's WebAssembly module, started on a click.
 //
 // The deterministic mode for tests, index.html?headless&play=NAME&tap=KEY@WHEN&...
-// (press, release and tap as on the native command line, stop=rN to cut the run short),
-// runs the program on virtual time as fast as it can and keeps, in window.intros, every
-// retrace's picture hash, the exit code and the report that --report writes.
+// (press, release and tap as on the native command line and in their order, stop=WHEN to cut
+// the run short, at 10 minutes of machine time at the latest), runs the program on virtual
+// time as fast as it can and keeps, in window.intros, every retrace's picture hash, the exit
+// code and the report that --report writes; an address it cannot take leaves the state
+// 'failed' and the one-line message in intros.error.
 'use strict';
 (() => {
   const programs = {
@@ -39,7 +41,8 @@
 
   // What the tests read.
   const intros = window.intros = {
-    state: 'loading',  // loading, choosing, playing, ended, done (a headless run is over)
+    state: 'loading',  // loading, choosing, playing, ended, done (a headless run is over), failed
+    error: null,       // failed: why, in one line
     program: null,
     hashes: [],        // headless: the picture hash of retrace i + 1, as 16 hex digits
     retraceTimes: [],  // real time: performance.now() when each retrace fell due
@@ -307,23 +310,52 @@
     return value.toString(16).padStart(8, '0');
   }
 
-  async function runHeadless(params) {
-    const name = params.get('play') || 'bounce';
-    if (!(name in programs)) throw new Error(`no program called ${name}`);
-    const args = ['--headless', '--hashes'];
-    for (const action of ['press', 'release', 'tap']) {
-      for (const value of params.getAll(action)) args.push('--' + action, value);
+  // The deterministic mode's command line: the address's parameters in their order, each
+  // name=value as --name=value and a name alone as --name, read by the program with the
+  // native command line's grammar; play names the program (bounce when it is not given).
+  // Refused here is only what no command line can hold or name.
+  function headlessCommand(params) {
+    let name = null;
+    const args = ['--hashes'];
+    for (const [key, value] of params) {
+      if ((key + value).includes('\0')) {
+        throw new Error(`${JSON.stringify(key)} holds a NUL byte, which no command line can`);
+      }
+      if (key === 'play') {
+        if (name !== null) throw new Error('play is given more than once');
+        name = value;
+      } else if (key === '') {
+        throw new Error(`a parameter without a name (${JSON.stringify('=' + value)})`);
+      } else {
+        args.push(value === '' ? `--${key}` : `--${key}=${value}`);
+      }
     }
-    if (params.has('stop')) args.push('--stop', params.get('stop'));
+    if (name === null) name = 'bounce';
+    if (!Object.hasOwn(programs, name)) {
+      throw new Error(`no program called ${JSON.stringify(name)} (bounce or vector)`);
+    }
+    return {name, args};
+  }
+
+  async function runHeadless(params) {
+    const {name, args} = headlessCommand(params);
     chooser.hidden = true;
     player.hidden = false;
     const instance = await instantiate(name);
     Object.assign(intros, {program: name, hashes: []});
+    let refused = null;
     instance.onRetrace = (retrace, timeMs, high, low) => intros.hashes.push(hex(high) + hex(low));
     instance.onEnded = (exitCode, report) => Object.assign(intros, {exitCode, report});
+    instance.onFailed = (message) => {
+      refused = message;
+    };
     current = {name, instance, ended: true};
-    status.textContent = `${name}: headless ${args.slice(2).join(' ')}`;
+    status.textContent = `${name}: ${args.slice(1).join(' ')}`;
     instance.callMain(args);  // virtual time: it runs to its end before it returns
+    if (refused !== null) {
+      fail(refused);
+      return;
+    }
     draw(instance);
     intros.state = 'done';
   }
@@ -346,11 +378,16 @@
     if (intros.state === 'loading') intros.state = 'choosing';
   }
 
+  // A run that cannot be made, said on the page and in intros.error.
+  function fail(message) {
+    intros.state = 'failed';
+    intros.error = message;
+    status.textContent = message;
+  }
+
   const params = new URLSearchParams(location.search);
   (params.has('headless') ? runHeadless(params) : showStills()).catch((error) => {
-    intros.state = 'failed';
-    intros.error = String(error);
-    status.textContent = String(error);
+    fail(error instanceof Error ? error.message : String(error));
     console.error(error);
   });
 })();

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "browser_backend.h"
+#include "page_options.h"
 #include "platform/core/headless_backend.h"
 #include "platform/core/key_positions.h"
 #include "platform/core/report.h"
@@ -25,61 +25,11 @@ extern "C" {
 // The page's side (library.js).
 void intros_page_retrace(double retrace, double timeMs, uint32_t hashHigh, uint32_t hashLow);
 void intros_page_ended(int exitCode, const char* report);
+void intros_page_failed(const char* message);
 }
 
 namespace pc::web {
 namespace {
-
-struct Options {
-  bool headless = false;
-  bool hashes = false;
-  std::vector<ScriptedKey> keys;
-  uint64_t stopAt = 0;
-};
-
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    if (option == "--hashes") {
-      options.hashes = true;
-      continue;
-    }
-    if (i + 1 >= argc) {
-      error = "unknown option or missing value: " + option;
-      return false;
-    }
-    const std::string value = argv[++i];
-    if (option == "--stop") {
-      char* end = nullptr;
-      options.stopAt =
-          value.size() > 1 && value[0] == 'r' ? std::strtoull(value.c_str() + 1, &end, 10) : 0;
-      if (options.stopAt == 0 || end == nullptr || *end != '\0') {
-        error = "--stop takes rN with N from 1, not " + value;
-        return false;
-      }
-      continue;
-    }
-    ScriptedKey::Action action{};
-    if (option == "--press") {
-      action = ScriptedKey::Action::Press;
-    } else if (option == "--release") {
-      action = ScriptedKey::Action::Release;
-    } else if (option == "--tap") {
-      action = ScriptedKey::Action::Tap;
-    } else {
-      error = "unknown option: " + option;
-      return false;
-    }
-    ScriptedKey key;
-    if (!ParseScriptedKey(action, value, key, error)) return false;
-    options.keys.push_back(key);
-  }
-  return true;
-}
 
 // The text screen's blinking, which changes the picture with no program behind it.
 struct BlinkPhase {
@@ -185,17 +135,18 @@ Player& ThePlayer() {
 }  // namespace
 
 int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
-  Options options;
+  PageOptions options;
   std::string error;
-  if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-    intros_page_ended(2, "");
+  if (!ParsePageOptions(argc, argv, options, error)) {
+    const std::string message = std::string(name) + ": " + error;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    intros_page_failed(message.c_str());
     return 2;
   }
   Player& player = ThePlayer();
   MachineSetup setup;
   setup.command = name;
-  setup.maxRetraces = options.stopAt;
+  if (options.stop) setup.stopAt = TimeOf(*options.stop);
 
   RunResult result;
   if (options.headless) {

@@ -5,14 +5,15 @@
 
 namespace pc::web {
 
-// Runs `entry` in the page. The arguments, which the page passes from its address, are the
-// native command line's key script and --headless:
-//   --headless                      virtual time, as fast as it can
+// Runs `entry` in the page. The arguments, which the page passes from its address, are read
+// with the native command line's grammar and messages (page_options.h):
+//   --headless                      virtual time, as fast as it can (stopped after 10 minutes
+//                                   of machine time at the latest)
 //   --hashes                        every retrace's picture hash (PictureHash) goes to the page
-//   --press|--release|--tap KEY@WHEN   keys, as on the native command line
-//   --stop rN                       end the run as retrace N falls due
+//   --press|--release|--tap KEY@WHEN   keys, as on the native command line, in their order
+//   --stop WHEN                     end the run at WHEN (rN or Nms), as on the command line
 // Without --headless the program plays in real time with the page's keyboard. Returns the
-// program's exit code (2 for arguments it cannot take).
+// program's exit code, or 2 for arguments it cannot take (the page is told the message).
 int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv);
 
 }  // namespace pc::web
