@@ -1,6 +1,8 @@
 # Installing: both programs in bin/, a manual page for each made by help2man from its own
-# --help and --version, the README, the licence and the changelog in share/doc; and the
-# Debian package that CPack makes of the same (cmake --workflow --preset package).
+# --help and --version, the README (without its pictures), the licence and the changelog in
+# share/doc, the desktop's entries, icons and metainfo, and the DOS release and web page in
+# share/bbs-intros (cmake/Desktop.cmake); and the Debian package that CPack makes of the
+# same (cmake --workflow --preset package).
 include(GNUInstallDirs)
 
 set(INTROS_PACKAGE bbs-intros)
@@ -38,7 +40,8 @@ foreach(program bounce vector)
     endif()
   endif()
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${INTROS_DOC_DIR})
+include(${PROJECT_SOURCE_DIR}/cmake/Desktop.cmake)
+install(FILES ${INTROS_PLAIN_README} DESTINATION ${INTROS_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${INTROS_DOC_DIR} RENAME copyright)
 # Debian keeps the changelog compressed, as it does manual pages.
 if(INTROS_GZIP)

@@ -39,6 +39,8 @@ packages=(
   dpkg-dev  # dpkg-shlibdeps finds the libraries the programs load
   file      # CPack's Debian generator looks at every file it packs
   lintian   # CI checks the package as Debian would (scripts/check-package.sh)
+  appstream           # appstreamcli validates the intros' metainfo (the install's test)
+  desktop-file-utils  # desktop-file-validate, likewise their desktop entries
   # CI (.ci/run): the clang build and the layout check.
   clang
   clang-format

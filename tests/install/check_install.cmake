@@ -1,7 +1,10 @@
 # An install under a prefix of one's own (cmake --install BUILD --prefix DIR) gives manual
 # pages that read well: made by help2man, with a date, the KEYS and EXIT STATUS sections, and
-# a SEE ALSO that names the README where this install put it.
-#   cmake -DBUILD=build/default -P check_install.cmake
+# a SEE ALSO that names the README where this install put it; the README without pictures;
+# valid desktop entries, metainfo and icons; the DOS release when the build made it.
+#   cmake -DBUILD=build/default [-DAPPSTREAMCLI=appstreamcli]
+#         [-DDESKTOP_FILE_VALIDATE=desktop-file-validate] [-DDOS_RELEASE=ON]
+#         -P check_install.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/private_install.cmake)
 set(prefix ${OUT}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${prefix} -P
@@ -49,4 +52,62 @@ foreach(program bounce vector)
     fail("an option runs into a paragraph in the manual page of ${program}")
   endif()
 endforeach()
+# The README as installed keeps its text and leaves out the pictures, which stay with the
+# sources.
+file(READ ${readme} text)
+if(text MATCHES "!\\[" OR NOT text MATCHES "## Quick start" OR NOT text MATCHES "The pictures of this README stay")
+  fail("the installed README still shows pictures, or lost its text:\n${text}")
+endif()
+
+# The desktop: an entry, metainfo and the icons at every hicolor size for each intro, all
+# valid; the DOS release beside them.
+set(share ${prefix}/share)
+foreach(program bounce vector)
+  set(id bbs.intros.${program})
+  set(entry ${share}/applications/${id}.desktop)
+  set(metainfo ${share}/metainfo/${id}.metainfo.xml)
+  foreach(file ${entry} ${metainfo})
+    if(NOT EXISTS ${file})
+      fail("the install has no ${file}")
+    endif()
+  endforeach()
+  file(READ ${entry} text)
+  if(NOT text MATCHES "\nExec=${program}\n" OR NOT text MATCHES "\nIcon=${id}\n")
+    fail("${entry} does not start ${program} with its icon:\n${text}")
+  endif()
+  if(DESKTOP_FILE_VALIDATE)
+    execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${entry} RESULT_VARIABLE result
+                    OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+      fail("desktop-file-validate finds fault with ${entry}:\n${output}")
+    endif()
+  endif()
+  if(APPSTREAMCLI)
+    execute_process(COMMAND ${APPSTREAMCLI} validate --pedantic --no-net ${metainfo}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+      fail("appstreamcli finds fault with ${metainfo}:\n${output}")
+    endif()
+  endif()
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(icon ${share}/icons/hicolor/${size}x${size}/apps/${id}.png)
+    if(NOT EXISTS ${icon})
+      fail("the install has no ${icon}")
+    endif()
+    # The PNG signature, then IHDR's width and height (bytes 16 to 23).
+    file(READ ${icon} header LIMIT 24 HEX)
+    math(EXPR hex_size "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX REPLACE "^0x" "" hex_size "${hex_size}")
+    string(LENGTH "${hex_size}" digits)
+    math(EXPR zeros "8 - ${digits}")
+    string(REPEAT "0" ${zeros} padding)
+    set(dimension "${padding}${hex_size}")
+    if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452${dimension}${dimension}$")
+      fail("${icon} is not a ${size}x${size} PNG: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(DOS_RELEASE AND NOT EXISTS ${share}/bbs-intros/BBSINTRO.ZIP)
+  fail("the install has no ${share}/bbs-intros/BBSINTRO.ZIP")
+endif()
 file(REMOVE_RECURSE ${OUT})

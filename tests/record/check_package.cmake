@@ -35,14 +35,22 @@ endforeach()
 execute_process(COMMAND dpkg-deb --contents ${debs} OUTPUT_VARIABLE contents)
 foreach(file usr/bin/bounce usr/bin/vector usr/share/man/man1/bounce.1 usr/share/man/man1/vector.1
         usr/share/doc/bbs-intros/README.md usr/share/doc/bbs-intros/copyright
-        usr/share/doc/bbs-intros/changelog.gz)
+        usr/share/doc/bbs-intros/changelog.gz usr/share/applications/bbs.intros.bounce.desktop
+        usr/share/applications/bbs.intros.vector.desktop
+        usr/share/metainfo/bbs.intros.bounce.metainfo.xml
+        usr/share/metainfo/bbs.intros.vector.metainfo.xml
+        usr/share/icons/hicolor/48x48/apps/bbs.intros.bounce.png
+        usr/share/icons/hicolor/256x256/apps/bbs.intros.vector.png)
   if(NOT contents MATCHES "\\./${file}")
     fail("the package lacks ${file}:\n${contents}")
   endif()
 endforeach()
-# The README's pictures stay with the sources: they would be most of the package.
-if(contents MATCHES "\\.(png|gif)\n")
-  fail("the package holds pictures:\n${contents}")
+# The README's pictures stay with the sources: they would be most of the package. The only
+# pictures are the icons.
+string(REGEX REPLACE "[^\n]*/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/bbs\\.intros\\.(bounce|vector)\\.png\n"
+                     "" others "${contents}")
+if(others MATCHES "\\.(png|gif)\n")
+  fail("the package holds pictures besides the icons:\n${contents}")
 endif()
 message(STATUS "${fields}")
 file(REMOVE_RECURSE ${OUT})
