@@ -290,6 +290,8 @@ async function urlFuzzer(seed = 1, count = 120) {
       } else if (expected.fails) {
         assert.equal(run.state, 'failed', `${what} is refused`);
         assert.match(run.error, /^[^\x00-\x1f\x7f]+$/, `${what}: one line, no control byte`);
+        assert.equal(await page.isVisible('#status') && await page.textContent('#status'),
+                     run.error, `${what}: the page shows why`);
         if (expected.message) assert.equal(run.error, expected.message, what);
         if (expected.mentions) assert.ok(run.error.includes(expected.mentions), `${what}: ${run.error}`);
       } else {

@@ -380,6 +380,8 @@
 
   // A run that cannot be made, said on the page and in intros.error.
   function fail(message) {
+    chooser.hidden = true;
+    player.hidden = false;
     intros.state = 'failed';
     intros.error = message;
     status.textContent = message;
