@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "indexed_png.h"
+#include "text_pattern.h"
 
 namespace bounce_assets {
 namespace {
@@ -35,10 +35,10 @@ struct LineCase {
 };
 
 const LineCase kLines[] = {
-    {23, R"(\S+ 1.2 Intro '?(19)?9\d v1\.1)"},
+    {23, R"(\S+ 1.2 Intro '?(19)?9[0-9] v1\.1)"},
     {0, ""},
-    {29, R"( Coding: \S.* \[[^\]]+\])"},
-    {33, R"(Graphix: \S.* \[[^\]]+\])"},
+    {29, R"( Coding: \S.* \[[^]]+\])"},
+    {33, R"(Graphix: \S.* \[[^]]+\])"},
     {0, ""},
     {27, R"(Call \S+:\+[0-9 ]+)"},
     {27, R"(     \S+:\+[0-9 ]+)"},
@@ -57,7 +57,7 @@ TEST(BounceClosingText, HasSevenPlainLinesOfTheirLengths) {
   for (size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(i + 1) + ": \"" + lines[i] + "\"");
     EXPECT_EQ(lines[i].size(), kLines[i].length);
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex(kLines[i].pattern)));
+    EXPECT_TRUE(test_support::MatchesWhole(lines[i], kLines[i].pattern));
     bytes += lines[i].size() + 2;  // CR LF
   }
   EXPECT_EQ(bytes, 154u);

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/core/headless_run.h"
 #include "platform/services.h"
+#include "text_pattern.h"
 
 namespace {
 
@@ -192,8 +192,8 @@ TEST(RunTime, AFailedAllocationEndsTheRunWithRuntimeError203) {
       EXPECT_EQ(errors, "");
     } else {
       EXPECT_EQ(result.exitCode, 203) << "allocation " << failing;
-      EXPECT_TRUE(std::regex_match(errors, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}"
-                                                      "\\.\n")))
+      EXPECT_TRUE(
+          test_support::MatchesWhole(errors, "Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"))
           << errors;
       places.push_back(errors);
       EXPECT_EQ(result.finalDisplay.mode, VideoModeGraphics);  // the display is not restored

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "machine_run.h"
 #include "palette_unit.h"
 #include "platform/core/keys.h"
+#include "text_pattern.h"
 
 namespace {
 
@@ -282,8 +282,8 @@ TEST(EndPage, FollowsItsLayout) {
     }
     if (row == 5 || row == 11) {
       // Numbers from the range kept for fiction: 555-0100 to 555-0199.
-      EXPECT_TRUE(
-          std::regex_search(text.substr(53), std::regex(R"(^\+1[ -](\d{3}[ -])?555[ -]01\d\d)")))
+      EXPECT_TRUE(test_support::MatchesSomewhere(text.substr(53),
+                                                 R"(^\+1[ -]([0-9]{3}[ -])?555[ -]01[0-9][0-9])"))
           << text.substr(53);
     }
   }

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +25,7 @@
 #include "platform/host/window.h"
 #include "run_command.h"
 #include "temp_folder.h"
+#include "text_pattern.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -380,9 +380,9 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
     std::lock_guard lock(program.mutex);
     EXPECT_EQ(program.bytes, (std::vector<uint8_t>{0x1E, 0x9E}));
   }
-  EXPECT_TRUE(
-      std::regex_match(error, std::regex("keys: saved keys-0001.png \\(retrace [0-9]+\\)\n"
-                                         "keys: saved keys-0002.png \\(retrace [0-9]+\\)\n")))
+  EXPECT_TRUE(test_support::MatchesWhole(error,
+                                         "keys: saved keys-0001.png \\(retrace [0-9]+\\)\n"
+                                         "keys: saved keys-0002.png \\(retrace [0-9]+\\)\n"))
       << error;
   for (const char* shot : {"keys-0001.png", "keys-0002.png"}) {
     EXPECT_EQ(PngSize(folder / shot), (std::pair<uint32_t, uint32_t>{1600, 1200})) << shot;
@@ -435,10 +435,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 // The screenshots a run named on stderr, in order: file and retrace.
 std::vector<std::pair<std::string, uint64_t>> ShotsSaid(const std::string& err) {
   std::vector<std::pair<std::string, uint64_t>> shots;
-  const std::regex line("saved (\\S+\\.png) \\(retrace ([0-9]+)\\)");
-  for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator();
-       ++it) {
-    shots.emplace_back((*it)[1].str(), std::stoull((*it)[2].str()));
+  for (const std::vector<std::string>& match :
+       test_support::AllMatches(err, "saved (\\S+\\.png) \\(retrace ([0-9]+)\\)")) {
+    shots.emplace_back(match[1], std::stoull(match[2]));
   }
   return shots;
 }
