@@ -8,11 +8,12 @@
 // INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
 // CHROMIUM, when set, is the browser binary to use.
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFile, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {promisify} from 'node:util';
 import {chromium} from 'playwright-core';
 
 const RetraceHz = 25175000 / 359200;
@@ -222,7 +223,7 @@ function generatedUrl(next) {
 }
 
 // What the page must do with `query`: {fails: true, mentions} or the native run's report.
-function expectedOutcome(query) {
+async function expectedOutcome(query) {
   const entries = [...new URLSearchParams(query)];
   const names = entries.map(([key]) => key);
   if (!names.includes('headless')) return {chooser: true};  // not the deterministic mode
@@ -243,9 +244,10 @@ function expectedOutcome(query) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-web-'));
   try {
     const report = path.join(folder, 'report.json');
-    const run = spawnSync(nativeBinary(program), [`--report=${report}`, ...args],
-                          {encoding: 'utf8', timeout: 60000, env: {...process.env,
-                                                                   XDG_CONFIG_HOME: folder}});
+    // The settings file is left out: a test sees only what it gives.
+    const run = await promisify(execFile)(nativeBinary(program), [`--report=${report}`, ...args], {
+      encoding: 'utf8', timeout: 60000, env: {...process.env, XDG_CONFIG_HOME: folder}})
+      .then(() => ({status: 0}), (error) => ({status: error.code, stderr: error.stderr}));
     if (run.status === 2) return {fails: true, message: run.stderr.split('\n')[0]};
     assert.equal(run.status, 0, `native ${program} ${args.join(' ')}: ${run.stderr}`);
     const stop = entries.find(([key]) => key === 'stop');
@@ -263,6 +265,35 @@ function ticksOf(when) {
   return when.startsWith('r') ? BigInt(when.slice(1)) * 359200n : BigInt(when.slice(0, -2)) * 25175n;
 }
 
+// One address in `page`: what it did, checked against what it should do.
+async function tryAddress(page, errors, query) {
+  const expected = await expectedOutcome(query);
+  const what = `?${query}`;
+  await page.goto(pageUrl(what));
+  await page.waitForFunction(() => ['done', 'failed', 'choosing'].includes(window.intros.state),
+                             null, {timeout: 60000})
+    .catch(() => assert.fail(`${what} hangs`));
+  const run = await page.evaluate(() => ({
+    state: window.intros.state, error: window.intros.error, hashes: window.intros.hashes.length,
+    report: window.intros.report}));
+  assert.deepEqual(errors, [], what);
+  if (expected.chooser) {
+    assert.equal(run.state, 'choosing', what);
+  } else if (expected.fails) {
+    assert.equal(run.state, 'failed', `${what} is refused`);
+    assert.match(run.error, /^[^\x00-\x1f\x7f]+$/, `${what}: one line, no control byte`);
+    assert.equal(await page.isVisible('#status') && await page.textContent('#status'),
+                 run.error, `${what}: the page shows why`);
+    if (expected.message) assert.equal(run.error, expected.message, what);
+    if (expected.mentions) assert.ok(run.error.includes(expected.mentions), `${what}: ${run.error}`);
+  } else {
+    assert.equal(run.state, 'done', `${what}: ${run.error}`);
+    assert.deepEqual(JSON.parse(run.report), expected.report, what);
+    assert.equal(run.hashes, expected.report.retraces, `${what}: a hash a retrace`);
+  }
+  return run.state;
+}
+
 async function urlFuzzer(seed = 1, count = 120) {
   const next = random(seed);
   const urls = [...namedUrls];
@@ -270,36 +301,15 @@ async function urlFuzzer(seed = 1, count = 120) {
   const browser = await launch();
   const tally = {done: 0, failed: 0, choosing: 0};
   try {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(String(error)));
-    for (const query of urls) {
-      const expected = expectedOutcome(query);
-      await page.goto(pageUrl('?' + query));
-      const what = `?${query}`;
-      await page.waitForFunction(() => ['done', 'failed', 'choosing'].includes(window.intros.state),
-                                 null, {timeout: 60000})
-        .catch(() => assert.fail(`${what} hangs`));
-      const run = await page.evaluate(() => ({
-        state: window.intros.state, error: window.intros.error, hashes: window.intros.hashes.length,
-        report: window.intros.report}));
-      assert.deepEqual(errors, [], what);
-      ++tally[run.state];
-      if (expected.chooser) {
-        assert.equal(run.state, 'choosing', what);
-      } else if (expected.fails) {
-        assert.equal(run.state, 'failed', `${what} is refused`);
-        assert.match(run.error, /^[^\x00-\x1f\x7f]+$/, `${what}: one line, no control byte`);
-        assert.equal(await page.isVisible('#status') && await page.textContent('#status'),
-                     run.error, `${what}: the page shows why`);
-        if (expected.message) assert.equal(run.error, expected.message, what);
-        if (expected.mentions) assert.ok(run.error.includes(expected.mentions), `${what}: ${run.error}`);
-      } else {
-        assert.equal(run.state, 'done', `${what}: ${run.error}`);
-        assert.deepEqual(JSON.parse(run.report), expected.report, what);
-        assert.equal(run.hashes, expected.report.retraces, `${what}: a hash a retrace`);
-      }
-    }
+    // A few pages at once, each taking the next address.
+    let taken = 0;
+    const worker = async () => {
+      const page = await browser.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(String(error)));
+      while (taken < urls.length) ++tally[await tryAddress(page, errors, urls[taken++])];
+    };
+    await Promise.all(Array.from({length: 4}, worker));
   } finally {
     await browser.close();
   }
