@@ -263,6 +263,9 @@ class WindowOnXvfb : public testing::Test {
     server_.emplace();
     if (server_->display().empty()) GTEST_SKIP() << "Xvfb could not start an X server";
     display_.emplace("DISPLAY", server_->display().c_str());
+    // The programs' settings are read from a folder of the test's, and the looks chosen
+    // with the window's keys are kept there, never in the user's own settings.
+    configHome_.emplace("XDG_CONFIG_HOME", config_.path().c_str());
     x = XOpenDisplay(server_->display().c_str());
     ASSERT_NE(x, nullptr);
     // A window that went away while the test looked at it is an answer, not a reason to end
@@ -278,6 +281,12 @@ class WindowOnXvfb : public testing::Test {
  private:
   std::optional<Xvfb> server_;
   std::optional<ScopedEnv> display_;
+
+ protected:
+  test_support::TempFolder config_{"window-config"};
+
+ private:
+  std::optional<ScopedEnv> configHome_;
 };
 
 TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
@@ -586,6 +595,27 @@ TEST_F(WindowOnXvfb, TheViewersDisplayAndLooksAreNeverInARecording) {
         << entry.path().filename();
   }
   EXPECT_EQ(pictures, 301u);  // every retrace's picture and the one at the end
+}
+
+// The looks chosen with the window's keys are kept in the settings file for the next run,
+// with the user's own lines and comments as they were.
+TEST_F(WindowOnXvfb, TheLooksChosenWithKeysAreKeptInTheSettingsFile) {
+  const test_support::TempFolder folder("viewer-settings");
+  const std::filesystem::path settings = config_ / "bbs-intros" / "settings";
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "# my settings\nscale = 2\ncrt = no  # plain\n";
+  std::string failure;
+  const auto outcome = RunBounce(
+      x, folder.path(), "--stop r200",
+      [&](Window, const std::string& focus) {
+        std::this_thread::sleep_for(500ms);
+        Shell(focus + " key F9 key F10 key F12 sleep 0.3");
+      },
+      failure, 3000ms);
+  ASSERT_EQ(failure, "");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(ReadFile(settings),
+            "# my settings\nscale = 2\ncrt = yes  # plain\nscaling = integer\naspect = 1:1\n");
 }
 
 }  // namespace

@@ -394,7 +394,9 @@ std::string HelpText(const ProgramDescription& program) {
              "options' names: scaling, aspect, crt, scale, fullscreen, screenshot-dir and "
              "record-size (crt = yes). The command line overrides them; a malformed line is "
              "named with its number and ignored (the first five of them), and a file that is "
-             "not a regular file of at most 64 KiB is named and passed over.",
+             "not a regular file of at most 64 KiB is named and passed over. The looks chosen "
+             "with the window's keys (scaling, aspect, CRT, full screen) are kept there when "
+             "the window closes.",
              0, 0);
   out << "\n";
   if (!program.keys.empty()) {

@@ -14,6 +14,7 @@
 
 #include "capture_sink.h"
 #include "command_line.h"
+#include "kept_settings.h"
 #include "key_file.h"
 #include "output_checks.h"
 #include "pending_file.h"
@@ -44,6 +45,21 @@ void PrintTextScreen(const DisplayState& display) {
     std::cout << (end == std::string::npos ? "" : lines[i].substr(0, end + 1)) << "\n";
   }
   std::cout.flush();
+}
+
+// The looks changed with the window's keys are kept in the settings file for the next run.
+void KeepLooks(const std::string& name, const CommandLine& options, const WindowLooks& left) {
+  auto yesNo = [](bool on) { return std::string(on ? "yes" : "no"); };
+  std::vector<Setting> changed;
+  if (left.scaling != options.scaling) changed.push_back({"scaling", left.scaling});
+  if (left.aspect != options.aspect) changed.push_back({"aspect", left.aspect});
+  if (left.crt != options.crt) changed.push_back({"crt", yesNo(left.crt)});
+  if (left.fullscreen != options.fullscreen)
+    changed.push_back({"fullscreen", yesNo(left.fullscreen)});
+  const std::string path = SettingsPath();
+  std::string error;
+  if (!path.empty() && !KeepSettings(path, changed, error))
+    std::cerr << name << ": " << error << "\n";
 }
 
 // One run from the command line: its outputs, checked and made before the machine starts
@@ -227,6 +243,8 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     window.keysPlayed = &keysPlayed;
     // A capture or a recording follows the machine's one timeline.
     window.seekBack = options.captureDirectory.empty() && options.recordFile.empty();
+    WindowLooks looks{options.scaling, options.aspect, options.crt, options.fullscreen};
+    window.looksLeft = &looks;
     bool ran = false;
     exitCode = RunInWindow(window, [&](Backend& backend, DisplaySink& sink) {
       ran = true;
@@ -236,6 +254,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       session.Abandon();
       return exitCode;
     }
+    KeepLooks(program.name, options, looks);
   }
   if (!options.saveKeysFile.empty()) {
     PendingFile keys;

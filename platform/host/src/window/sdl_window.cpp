@@ -195,6 +195,11 @@ class WindowedRun {
 
   int Run(const WindowedProgram& program);
   std::vector<ScriptedKey> KeysPlayed() const { return AsScript(link_.KeyEvents()); }
+  WindowLooks Looks() const {
+    const View view = screen_.view();
+    return {ScalingName(view.scaling), AspectName(view.aspect), view.crt,
+            (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
+  }
 
  private:
   void Wake();
@@ -541,6 +546,7 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
   {
     WindowedRun run(options, name, window, renderer, switchedOn);
     exitCode = run.Run(program);
+    if (options.looksLeft != nullptr) *options.looksLeft = run.Looks();
   }
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

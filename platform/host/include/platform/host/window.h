@@ -11,6 +11,14 @@
 
 namespace pc {
 
+// How the window shows the picture; its keys change it while it is open.
+struct WindowLooks {
+  std::string scaling = "sharp";  // sharp, integer, nearest, linear
+  std::string aspect = "4:3";     // 4:3, 1:1
+  bool crt = false;               // the look of a VGA monitor
+  bool fullscreen = false;
+};
+
 struct WindowOptions {
   std::string title = "";
   bool fullscreen = false;
@@ -26,6 +34,8 @@ struct WindowOptions {
   bool seekBack = true;
   // Set at the end to every key event the run played, typed or scripted (may be null).
   std::vector<ScriptedKey>* keysPlayed = nullptr;
+  // Set when the window closes to the looks it was left with (may be null).
+  WindowLooks* looksLeft = nullptr;
   // When it returns true (a signal or a failed output ended the run) the window closes as
   // soon as the program has ended, without waiting for a key.
   std::function<bool()> endRequested = {};
