@@ -1,4 +1,4 @@
-// What the DOS platform's modules share: the pieces of start.asm, the PC's ports, the
+// What the DOS platform's modules share: the pieces of start.asm, port access, the
 // address arithmetic of flat real mode and the DOS and BIOS calls.
 //
 // A pointer is a 32-bit offset from the program's segment base (DosProgramBase), which DS,
@@ -6,6 +6,7 @@
 // sum wrapping at 4 GB for the addresses below the program.
 #pragma once
 
+#include "platform/machine/pc_hardware.h"
 #include "platform/services.h"
 
 // The registers that DosInterrupt loads before `int number` and stores after it.

@@ -7,12 +7,13 @@
 // a missed retrace; at exit SPEED.TXT says how many were missed. Its keyboard port shows
 // Escape's press from the 700th read on, so that vector ends by itself.
 #include "dos_machine.h"
+#include "platform/machine/clock.h"
+
+// The PC's ports and addresses.
+using namespace pc;
 
 namespace {
 
-constexpr uint16_t InputStatusPort = 0x3DA;
-constexpr uint8_t VerticalRetraceBit = 0x08;
-constexpr uint16_t KeyboardDataPort = 0x60;
 constexpr uint32_t MsPerTimerTick = 55;
 
 uint32_t loopsPerMs = 1;
@@ -27,10 +28,9 @@ __attribute__((noinline)) uint32_t Spin(volatile const uint16_t& watched, uint16
 }
 
 #if defined(DOS_MEASURED)
-constexpr uint16_t TimerControlPort = 0x43;
-constexpr uint16_t TimerCounterPort = 0x40;
-constexpr uint32_t TimerHz = 1193182;
-constexpr uint32_t TimerUnitsPerRetrace = 17025;  // 1,193,182 Hz / 70.086 Hz
+// The timer's units in a retrace, to the nearest: 1,193,182 Hz / 70.086 Hz = 17,024.47.
+constexpr auto TimerUnitsPerRetrace =
+    static_cast<uint32_t>((TimerHz * TicksPerRetrace + PixelClockHz / 2) / PixelClockHz);
 constexpr uint16_t EscapeAfterReads = 700;
 
 uint32_t lastWait = 0;  // 0: no wait to measure from

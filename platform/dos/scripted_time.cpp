@@ -10,19 +10,20 @@
 // (mode, picture or text screen and cursor, all 256 DAC entries read back from the DAC) is
 // kept; at exit HASHES.TXT gets one line per retrace (8 hex digits) and SCREEN.BIN the 4,000
 // bytes of the text screen and the cursor's row and column, then FONT.BIN the BIOS's 8x8
-// glyphs 0..127 that RomFont8x8 gave. The clock counts ticks in 32 bits and the hashes of
-// the first 8,192 retraces are kept: test runs of up to 117 s of machine time.
+// glyphs 0..127 that RomFont8x8 gave. Time passes as on the hosted machine, through the
+// same walk of the clock (platform/machine/clock.h). Key times are read in 32 bits and the
+// hashes of the first 8,192 retraces are kept: test runs of up to 117 s of machine time.
 #include "display_hash.h"
 #include "dos_machine.h"
+#include "platform/machine/clock.h"
+
+// The PC's ports and addresses, machine time.
+using namespace pc;
 
 namespace {
 
-constexpr uint32_t TicksPerRetrace = 800 * 449;  // at the VGA's 25.175 MHz pixel clock
-constexpr uint32_t TicksPerMs = 25175;
-constexpr uint32_t PortReadTicks = 25;
 constexpr uint16_t MaxKeys = 64;
 constexpr uint16_t MaxRetraces = 8192;
-constexpr uint16_t InputStatusPort = 0x3DA;
 
 struct KeyByte {
   uint32_t at = 0;
@@ -34,15 +35,14 @@ uint16_t keyCount = 0;
 uint16_t nextKey = 0;
 uint8_t port = 0;
 bool inInterrupt = false;
-uint32_t now = 0;
-uint32_t retraces = 0;
+MachineClock machineClock;
 uint32_t* hashes = nullptr;  // MaxRetraces of them, from DOS memory
 
 void ReadStart() {
   const uint16_t file = DosOpenFile("START.BIN");
   if (file == 0) return;
   static uint8_t rest[2 + PaletteBytes];
-  DosReadFile(file, LinearPointer(0xB8000), 4000);
+  DosReadFile(file, LinearPointer(TextScreenAddress), TextScreenBytes);
   const uint16_t length = DosReadFile(file, rest, sizeof rest);
   DosCloseFile(file);
   if (length != sizeof rest) return;
@@ -96,7 +96,7 @@ uint32_t HashDisplay() {
   if (mode == VideoModeGraphics) {
     hash.MixBytes(VideoMemory(), FrameBufferBytes);
   } else {
-    hash.MixBytes(LinearPointer(0xB8000), 4000);
+    hash.MixBytes(LinearPointer(TextScreenAddress), TextScreenBytes);
     uint8_t row = 0;
     uint8_t column = 0;
     CursorPlace(row, column);
@@ -123,22 +123,27 @@ void Deliver(uint8_t byte) {
   inInterrupt = false;
 }
 
-void AdvanceTo(uint32_t target) {
-  for (;;) {
-    const uint32_t nextRetrace = (retraces + 1) * TicksPerRetrace;
-    const uint32_t stop = target < nextRetrace ? target : nextRetrace;
-    while (!inInterrupt && nextKey < keyCount && keys[nextKey].at <= stop) {
-      const uint32_t at = keys[nextKey].at;
-      if (at > now) now = at;
-      Deliver(keys[nextKey++].value);
-    }
-    now = stop;
-    if (stop == nextRetrace) {
-      if (retraces < MaxRetraces) hashes[retraces] = HashDisplay();
-      ++retraces;
-    }
-    if (stop == target) return;
+// What the machine does as time passes: no real time to wait for and no moment to end at;
+// the scripted key bytes; a hash of the display at every retrace.
+struct ScriptedSteps {
+  Ticks Stop(Ticks stop) const { return stop; }
+  void WaitUntil(Ticks) const {}
+  bool NextKeyByte(Ticks stop, uint8_t& byte, Ticks& at) const {
+    if (inInterrupt || nextKey >= keyCount || keys[nextKey].at > stop) return false;
+    at = keys[nextKey].at;
+    byte = keys[nextKey++].value;
+    return true;
   }
+  void DeliverKeyByte(uint8_t byte) const { Deliver(byte); }
+  void Retrace(uint64_t retrace) const {
+    if (retrace <= MaxRetraces) hashes[retrace - 1] = HashDisplay();
+  }
+  void Reached(Ticks) const {}
+};
+
+void AdvanceTo(Ticks target) {
+  ScriptedSteps steps;
+  AdvanceMachineTime(machineClock, target, steps);
 }
 
 void HexLine(char* out, uint32_t value) {
@@ -173,22 +178,24 @@ void CalibrateDelay() {}
 void WaitVerticalRetrace() {
   // The retrace bit is read as the program would, though the clock is the virtual one.
   (void)InByte(InputStatusPort);
-  AdvanceTo((now / TicksPerRetrace + 1) * TicksPerRetrace);
+  AdvanceTo(NextRetraceTime(machineClock.now));
 }
 
 void DelayMs(uint16_t ms) {
-  if (ms != 0) AdvanceTo(now + ms * TicksPerMs);
+  if (ms != 0) AdvanceTo(machineClock.now + ms * TicksPerMs);
 }
 
 uint8_t ReadKeyboardPort() {
-  AdvanceTo(now + PortReadTicks);
+  AdvanceTo(machineClock.now + PortReadTicks);
   return port;
 }
 
 void FinishTime(uint8_t) {
   static char lines[64 * 9];
   const uint16_t file = DosCreateFile("HASHES.TXT");
-  const uint32_t count = retraces < MaxRetraces ? retraces : MaxRetraces;
+  const uint32_t count = machineClock.retraces < MaxRetraces
+                             ? static_cast<uint32_t>(machineClock.retraces)
+                             : MaxRetraces;
   for (uint32_t first = 0; first < count; first += 64) {
     uint16_t bytes = 0;
     for (uint32_t i = first; i < count && i < first + 64; ++i, bytes += 9)
@@ -200,7 +207,7 @@ void FinishTime(uint8_t) {
   uint8_t cursor[2] = {};
   CursorPlace(cursor[0], cursor[1]);
   const uint16_t screen = DosCreateFile("SCREEN.BIN");
-  DosWriteFile(screen, LinearPointer(0xB8000), 4000);
+  DosWriteFile(screen, LinearPointer(TextScreenAddress), TextScreenBytes);
   DosWriteFile(screen, cursor, 2);
   DosCloseFile(screen);
 

@@ -4,21 +4,12 @@
 // operations live in real_time.cpp (or scripted_time.cpp for the test builds).
 #include "dos_machine.h"
 
+// The PC's ports and addresses.
+using namespace pc;
+
 namespace {
 
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-constexpr uint16_t KeyboardDataPort = 0x60;
-constexpr uint16_t InterruptControllerPort = 0x20;
-constexpr uint8_t EndOfInterrupt = 0x20;
-constexpr uint8_t KeyboardVector = 9;
 constexpr uint8_t OutOfMemoryCode = 203;
-
-constexpr uint32_t VideoMemoryAddress = 0xA0000;
-constexpr uint32_t TextScreenAddress = 0xB8000;
-constexpr int TextColumns = 80;
-constexpr int TextRows = 25;
 
 constexpr uint8_t BlankGlyph[8] = {};
 const uint8_t* romFont = nullptr;  // the BIOS's 8x8 glyphs 0..127

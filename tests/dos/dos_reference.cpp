@@ -22,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display_hash.h"
@@ -29,6 +30,7 @@
 #include "platform/core/headless_run.h"
 #include "platform/core/key_script.h"
 #include "platform/core/machine.h"
+#include "platform/machine/pc_hardware.h"
 #include "platform/services.h"
 
 #if defined(DOS_REFERENCE_BOUNCE)
@@ -52,8 +54,13 @@ namespace {
 
 std::vector<uint8_t> fontOverride;
 
+// The text screen as it lies at TextScreenAddress on the PC: a character and an attribute
+// byte for each cell.
+static_assert(std::tuple_size_v<decltype(pc::TextScreen::cells)> * 2 == pc::TextScreenBytes);
+
 std::vector<uint8_t> TextBytes(const pc::TextScreen& text) {
   std::vector<uint8_t> bytes;
+  bytes.reserve(pc::TextScreenBytes);
   for (const pc::TextCell& cell : text.cells) {
     bytes.push_back(cell.character);
     bytes.push_back(cell.attribute);

@@ -50,13 +50,6 @@ void RenderText(const TextScreen& text, uint64_t retrace, IndexedPicture& out) {
 
 }  // namespace
 
-bool CursorVisible(uint64_t retrace) {
-  return (retrace / 8) % 2 == 0;
-}
-bool BlinkOn(uint64_t retrace) {
-  return (retrace / 16) % 2 == 0;
-}
-
 void RenderPicture(const DisplayState& display, uint64_t retrace, IndexedPicture& out) {
   out.palette = display.dac;
   if (display.mode == 0x13) {

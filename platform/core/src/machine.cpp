@@ -53,7 +53,7 @@ Machine::~Machine() {
 }
 
 void Machine::Emit(MachineEvent::Kind kind, int value, Colour colour) {
-  if (setup_.onEvent) setup_.onEvent(MachineEvent{kind, now_, value, colour});
+  if (setup_.onEvent) setup_.onEvent(MachineEvent{kind, clock_.now, value, colour});
 }
 
 void Machine::CheckQuit() {
@@ -63,42 +63,42 @@ void Machine::CheckQuit() {
 // ---- Time -------------------------------------------------------------------------------
 
 void Machine::AdvanceTo(Ticks target) {
-  for (;;) {
-    const Ticks nextRetrace = RetraceTime(retraces_ + 1);
-    const Ticks stop = std::min({target, nextRetrace, setup_.stopAt.value_or(target)});
-    backend_.WaitUntil(stop);
-    CheckQuit();
-    uint8_t byte = 0;
-    Ticks at = 0;
-    while (!inInterrupt_ && backend_.NextKeyByte(stop, byte, at)) {
-      now_ = std::max(now_, std::min(at, stop));
-      DeliverKeyByte(byte);
+  struct Steps {
+    Machine& machine;
+    Ticks Stop(Ticks stop) const { return std::min(stop, machine.setup_.stopAt.value_or(stop)); }
+    void WaitUntil(Ticks stop) {
+      machine.backend_.WaitUntil(stop);
+      machine.CheckQuit();
     }
-    now_ = stop;
-    if (stop == nextRetrace) {
-      ++retraces_;
-      Emit(MachineEvent::Kind::Retrace, static_cast<int>(retraces_));
-      for (DisplaySink* sink : sinks_) sink->Retrace(display_, retraces_);
-      if (setup_.maxRetraces != 0 && retraces_ >= setup_.maxRetraces)
+    bool NextKeyByte(Ticks stop, uint8_t& byte, Ticks& at) {
+      return !machine.inInterrupt_ && machine.backend_.NextKeyByte(stop, byte, at);
+    }
+    void DeliverKeyByte(uint8_t byte) { machine.DeliverKeyByte(byte); }
+    void Retrace(uint64_t retrace) {
+      machine.Emit(MachineEvent::Kind::Retrace, static_cast<int>(retrace));
+      for (DisplaySink* sink : machine.sinks_) sink->Retrace(machine.display_, retrace);
+      if (machine.setup_.maxRetraces != 0 && retrace >= machine.setup_.maxRetraces)
         throw ProgramExit{0, ProgramExit::Reason::RetraceLimit};
     }
-    if (setup_.stopAt && now_ >= *setup_.stopAt) throw ProgramExit{0, ProgramExit::Reason::Stopped};
-    if (stop == target) return;
-  }
+    void Reached(Ticks stop) const {
+      if (machine.setup_.stopAt && stop >= *machine.setup_.stopAt)
+        throw ProgramExit{0, ProgramExit::Reason::Stopped};
+    }
+  } steps{*this};
+  AdvanceMachineTime(clock_, target, steps);
 }
 
 void Machine::WaitVerticalRetrace() {
-  // A retrace lasts a moment; one that is under way when the wait starts does not count.
-  AdvanceTo(RetraceTime(now_ / TicksPerRetrace + 1));
+  AdvanceTo(NextRetraceTime(clock_.now));
 }
 
 void Machine::DelayMs(uint16_t ms) {
   Emit(MachineEvent::Kind::Delay, ms);
-  if (ms != 0) AdvanceTo(now_ + ms * TicksPerMs);
+  if (ms != 0) AdvanceTo(clock_.now + ms * TicksPerMs);
 }
 
 void Machine::Finish() {
-  for (DisplaySink* sink : sinks_) sink->Finish(display_, retraces_);
+  for (DisplaySink* sink : sinks_) sink->Finish(display_, clock_.retraces);
 }
 
 // ---- VGA --------------------------------------------------------------------------------
@@ -172,7 +172,7 @@ void Machine::DeliverKeyByte(uint8_t byte) {
 
 uint8_t Machine::ReadKeyboardPort() {
   CheckQuit();
-  AdvanceTo(now_ + PortReadTicks);
+  AdvanceTo(clock_.now + PortReadTicks);
   return port_;
 }
 

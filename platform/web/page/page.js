@@ -226,8 +226,8 @@
     instance.onEnded = (exitCode, report) => {
       run.ended = true;
       if (current !== run) return;
-      // The text screen blinks on: a look twice a blink step (8 retraces).
-      run.blink = setInterval(scheduleDraw, 1000 * 4 / 70.086);
+      // The text screen blinks on: the machine says how often to look.
+      run.blink = setInterval(scheduleDraw, instance._intros_blink_look_ms());
       Object.assign(intros, {state: 'ended', exitCode, report});
       status.textContent = `${name} has ended: press a key`;
       prepare(name);

@@ -19,6 +19,8 @@
 #include "platform/core/headless_backend.h"
 #include "platform/core/key_positions.h"
 #include "platform/core/report.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/pc_hardware.h"
 #include "platform/web/picture_hash.h"
 
 extern "C" {
@@ -206,6 +208,12 @@ EMSCRIPTEN_KEEPALIVE void intros_key(int position, int pressed) {
   if (position < 0 || position > 0xFFFF) return;
   pc::web::ThePlayer().backend.QueueKeyBytes(
       pc::KeyBytesAt(static_cast<uint16_t>(position), pressed != 0));
+}
+
+// How often the page looks whether the text screen left on it has blinked: twice in each of
+// the cursor's phases, the shortest of the text mode's blinking.
+EMSCRIPTEN_KEEPALIVE double intros_blink_look_ms() {
+  return 1000.0 * static_cast<double>(pc::CursorBlinkRetraces) / 2 / pc::RetraceHz;
 }
 
 // Ends the run: the program stops at its next wait.

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/pc_hardware.h"
 #include "platform/types.h"
 
 namespace pc {
 
-inline constexpr int TextColumns = 80;
-inline constexpr int TextRows = 25;
 inline constexpr int TextCellWidth = 9;
 inline constexpr int TextCellHeight = 16;
 inline constexpr int TextPictureWidth = TextColumns * TextCellWidth;  // 720
@@ -59,11 +58,6 @@ Palette DefaultTextPalette();
 // Text colours 0..15 reach the DAC through the attribute controller's palette registers.
 inline constexpr std::array<uint8_t, 16> AttributeMap = {0,  1,  2,  3,  4,  5,  20, 7,
                                                          56, 57, 58, 59, 60, 61, 62, 63};
-
-// The text mode blinks at fixed divisions of the retrace rate: the cursor is shown for 8
-// retraces and hidden for 8, blinking characters shown for 16 and hidden for 16.
-bool CursorVisible(uint64_t retrace);
-bool BlinkOn(uint64_t retrace);
 
 // A picture in DAC indices: 320x200 in graphics mode, 720x400 (9x16 cells) in text mode.
 struct IndexedPicture {

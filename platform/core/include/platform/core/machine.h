@@ -41,9 +41,6 @@ struct ProgramExit {
   } reason = Reason::Exited;
 };
 
-// A port read on the ISA bus takes about a microsecond of machine time.
-inline constexpr Ticks PortReadTicks = 25;
-
 // One thing the machine did, for tests that follow the order of a program's operations.
 struct MachineEvent {
   enum class Kind { ModeSet, DacWrite, DacRead, Retrace, Delay, KeyByte, Allocate };
@@ -96,8 +93,8 @@ class Machine {
 
   // What can be observed from outside.
   const DisplayState& display() const { return display_; }
-  uint64_t retraces() const { return retraces_; }
-  Ticks now() const { return now_; }
+  uint64_t retraces() const { return clock_.retraces; }
+  Ticks now() const { return clock_.now; }
   uint8_t normalAttribute() const { return normalAttribute_; }
   const std::vector<BiosKey>& KeysWaiting() const { return bios_.Waiting(); }
   bool KeyboardHooked() const;
@@ -123,8 +120,7 @@ class Machine {
   uint8_t dacWriteComponent_ = 0;
   uint8_t dacReadIndex_ = 0;
   uint8_t dacReadComponent_ = 0;
-  Ticks now_ = 0;
-  uint64_t retraces_ = 0;
+  MachineClock clock_{};
   uint8_t port_ = 0;
   // Vector 9 holds a far address; the machine keeps the handler behind each address it has
   // handed out. The system's handler is at the ROM BIOS's F000:E987, program handlers at
