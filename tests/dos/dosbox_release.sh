@@ -57,7 +57,10 @@ DOSBOX.CFG 80 0
 LIST
 # The frames are code page 437's box drawing (0xDA 0xC4 is the top left corner), not UTF-8's.
 for name in FILE_ID.DIZ README.TXT; do
-  iconv -f CP437 -t UTF-8 "$release/$name" | grep -q '[▄▀┌]' || fail "$name is not in code page 437"
+  # The whole text first: grep -q leaving early would end iconv by SIGPIPE, which pipefail
+  # takes for a failure.
+  text=$(iconv -f CP437 -t UTF-8 "$release/$name") || fail "$name is not in code page 437"
+  grep -q '[▄▀┌]' <<<"$text" || fail "$name is not in code page 437"
   ! grep -q $'\xe2' "$release/$name" || fail "$name holds UTF-8"
 done
 grep -q "v$(sed -n 's/^bbs-intros (\([^)]*\)).*/\1/p;q' "$here/../../cmake/package/changelog")" \
