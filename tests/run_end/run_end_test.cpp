@@ -161,7 +161,7 @@ const std::string XvfbRun = XVFB_RUN;
 const std::string Endless = Vector + " --headless --press esc@r1000000000";
 
 TEST(RunEnd, ASignalEndsTheRunWithEveryOutputWholeAndItsExitCode) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const test_support::TempFolder folder("run-end-signal");
     Child child(folder, Endless + " --record run.gif --capture cap --report run.json");
     ASSERT_TRUE(child.WaitFor([&] { return CountFiles(folder / "cap", ".png") >= 40; }));
@@ -184,10 +184,34 @@ TEST(RunEnd, ASignalEndsTheRunWithEveryOutputWholeAndItsExitCode) {
   }
 }
 
+// An ffmpeg stand-in on a PATH of its own, bin/ffmpeg: it writes its process id to
+// ffmpeg.pid, then runs `script`.
+void PutFakeFfmpeg(const test_support::TempFolder& folder, const std::string& script) {
+  fs::create_directory(folder / "bin");
+  WriteFile(folder / "bin" / "ffmpeg",
+            "#!/bin/sh\necho $$ > '" + (folder / "ffmpeg.pid").string() + "'\n" + script + "\n");
+  fs::permissions(folder / "bin" / "ffmpeg", fs::perms::owner_all);
+}
+
+// The ffmpeg on the PATH, for a stand-in that runs it.
+std::string RealFfmpeg() {
+  const std::string found = test_support::RunCommand("command -v ffmpeg").out;
+  return found.substr(0, found.find('\n'));
+}
+
+// The frames of a video that ffmpeg decodes, or -1.
+int VideoFrames(const fs::path& video) {
+  const auto frames = test_support::RunCommand(
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=nb_read_frames -of csv=p=0 " +
+      video.string());
+  return frames.exitCode == 0 && !frames.out.empty() ? std::atoi(frames.out.c_str()) : -1;
+}
+
 TEST(RunEnd, ASignalFinishesAVideoThatPlays) {
   if (test_support::RunCommand("command -v ffprobe").exitCode != 0)
     GTEST_SKIP() << "ffmpeg's ffprobe is needed to read the video back";
-  for (const char* video : {"run.mp4", "run.webm"}) {
+  for (const auto& [video, signal] : {std::pair{"run.mp4", SIGTERM}, {"run.webm", SIGQUIT}}) {
     const test_support::TempFolder folder("run-end-video");
     Child child(folder, Endless + " --record " + video);
     // ffmpeg has the first pictures once its output has grown.
@@ -197,16 +221,60 @@ TEST(RunEnd, ASignalFinishesAVideoThatPlays) {
       }
       return false;
     }));
-    child.Signal(SIGTERM);
+    child.Signal(signal);
     SCOPED_TRACE(video);
-    EXPECT_EQ(ExitCode(child.Wait()), 128 + SIGTERM) << child.err();
+    EXPECT_EQ(ExitCode(child.Wait()), 128 + signal) << child.err();
     EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
-    const auto frames = test_support::RunCommand(
-        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=nb_read_frames -of csv=p=0 " +
-        (folder / video).string());
-    EXPECT_EQ(frames.exitCode, 0) << frames.err;
-    EXPECT_GT(std::atoi(frames.out.c_str()), 30) << frames.out << frames.err;
+    EXPECT_GT(VideoFrames(folder / video), 30);
+  }
+}
+
+// An ffmpeg that takes its input at 1.3 MB/s (five 640x400 frames a second), as a slow
+// encoder does, before the real one; it reads a file back at full speed.
+void PutSlowFfmpeg(const test_support::TempFolder& folder) {
+  PutFakeFfmpeg(folder, "case \" $* \" in *\" pipe:0 \"*) ;; *) exec " + RealFfmpeg() +
+                            " \"$@\";; esac\n"
+                            "perl -e 'binmode STDIN; binmode STDOUT; $| = 1; while (read(STDIN, "
+                            "$b, 65536)) { print $b; select(undef, undef, undef, 0.05) }' | " +
+                            RealFfmpeg() + " \"$@\"");
+}
+
+TEST(RunEnd, ASignalFinishesAVideoWithWhatItHasWithoutWaitingForASlowEncoder) {
+  if (test_support::RunCommand("command -v ffprobe && command -v perl").exitCode != 0)
+    GTEST_SKIP() << "ffmpeg, its ffprobe and perl are needed";
+  const test_support::TempFolder folder("run-end-slow");
+  PutSlowFfmpeg(folder);
+  Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' " + Endless +
+                          " --record run.mp4 --report run.json");
+  ASSERT_TRUE(child.WaitFor([&] { return fs::exists(folder / "ffmpeg.pid"); }));
+  std::this_thread::sleep_for(2s);
+  child.Signal(SIGINT);
+  const auto signalled = Clock::now();
+  EXPECT_EQ(ExitCode(child.Wait()), 128 + SIGINT) << child.err();
+  // The closing hold alone would be 210 frames more: 40 s at this speed.
+  EXPECT_LT(Clock::now() - signalled, 6s);
+  EXPECT_EQ(child.err(), "");
+  EXPECT_NE(ReadFile(folder / "run.json").find("\"end\": \"signal\""), std::string::npos);
+  EXPECT_GT(VideoFrames(folder / "run.mp4"), 3);
+  EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+}
+
+TEST(RunEnd, ASignalIgnoredFromTheStartStaysIgnored) {
+  // As nohup leaves SIGHUP, and a script's background job SIGINT and SIGQUIT.
+  for (const auto& [signal, name] :
+       {std::pair{SIGHUP, "HUP"}, {SIGINT, "INT"}, {SIGQUIT, "QUIT"}}) {
+    const test_support::TempFolder folder("run-end-ignored");
+    Child child(folder, std::string("/bin/sh -c \"trap '' ") + name + "; exec " + Endless +
+                            " --capture cap --report run.json\"");
+    ASSERT_TRUE(child.WaitFor([&] { return CountFiles(folder / "cap", ".png") >= 10; }));
+    child.Signal(signal);
+    child.Signal(signal);  // not even a second one ends it
+    const size_t before = CountFiles(folder / "cap", ".png");
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(child.WaitFor([&] { return CountFiles(folder / "cap", ".png") > before + 20; }));
+    child.Signal(SIGTERM);
+    EXPECT_EQ(ExitCode(child.Wait()), 128 + SIGTERM) << child.err();
+    EXPECT_NE(ReadFile(folder / "run.json").find("\"signal\": \"SIGTERM\""), std::string::npos);
   }
 }
 
@@ -233,7 +301,7 @@ TEST(RunEnd, ASignalEndsARunInAWindowToo) {
   }
 }
 
-// ffmpeg stand-ins: each writes its process id where the test finds it, then misbehaves.
+// ffmpeg stand-ins that misbehave. A child of a stand-in writes its id to ffmpeg.child.
 struct FakeFfmpeg {
   const char* name;
   const char* script;  // after "echo $$ > ffmpeg.pid"
@@ -242,22 +310,19 @@ struct FakeFfmpeg {
 
 const FakeFfmpeg FakeFfmpegs[] = {
     {"stops reading", "exec sleep 60", "ffmpeg took no frame for 10 s while recording 'run.mp4'"},
+    {"stops reading, in a wrapper", "sleep 60 & echo $! > ffmpeg.child; wait",
+     "ffmpeg took no frame for 10 s while recording 'run.mp4'"},
     {"never exits", "cat >/dev/null; exec sleep 60",
      "ffmpeg did not finish 'run.mp4' within 15 s of its last frame"},
     {"exits 0 early", "head -c 1000 >/dev/null; exit 0",
      "ffmpeg ended (exit status 0) before it had taken every frame of 'run.mp4'"},
-    {"fails", "cat >/dev/null; echo \"Unknown encoder 'libx264'\" >&2; exit 1",
+    {"takes every frame, writes nothing, exits 0", "cat >/dev/null; exit 0",
+     "ffmpeg ended (exit status 0) but 'run.mp4' holds 0 of the "},
+    {"fails after every frame", "cat >/dev/null; echo \"Unknown encoder 'libx264'\" >&2; exit 1",
      "ffmpeg failed to record 'run.mp4': Unknown encoder 'libx264'"},
 };
 
-void PutFakeFfmpeg(const test_support::TempFolder& folder, const std::string& script) {
-  fs::create_directory(folder / "bin");
-  WriteFile(folder / "bin" / "ffmpeg",
-            "#!/bin/sh\necho $$ > '" + (folder / "ffmpeg.pid").string() + "'\n" + script + "\n");
-  fs::permissions(folder / "bin" / "ffmpeg", fs::perms::owner_all);
-}
-
-TEST(RunEnd, AnFfmpegThatStallsNeverExitsOrEndsEarlyEndsTheRunWithOneLine) {
+TEST(RunEnd, AnFfmpegThatStallsNeverExitsEndsEarlyOrWritesNothingEndsTheRunWithOneLine) {
   // Every stand-in is written before any run starts: a child started while another thread
   // still had a script open for writing would keep it open, and running that script would
   // fail ("Text file busy").
@@ -279,10 +344,17 @@ TEST(RunEnd, AnFfmpegThatStallsNeverExitsOrEndsEarlyEndsTheRunWithOneLine) {
       EXPECT_EQ(LineCount(err), 1u) << err;
       EXPECT_FALSE(fs::exists(folder / "run.mp4"));
       EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
-      EXPECT_NE(ReadFile(folder / "run.json").find("\"exit_code\": 1,"), std::string::npos);
-      const std::string pid = ReadFile(folder / "ffmpeg.pid");
-      ASSERT_FALSE(pid.empty());
-      EXPECT_FALSE(Running(std::stoi(pid))) << "ffmpeg was left running";
+      const std::string report = ReadFile(folder / "run.json");
+      EXPECT_NE(report.find("\"exit_code\": 1,"), std::string::npos) << report.substr(0, 200);
+      EXPECT_NE(report.find("\"end\": \"output failed\""), std::string::npos)
+          << report.substr(0, 200);
+      for (const char* file : {"ffmpeg.pid", "ffmpeg.child"}) {
+        const std::string pid = ReadFile(folder / file);
+        if (pid.empty() && std::string(file) == "ffmpeg.child") continue;
+        ASSERT_FALSE(pid.empty()) << file;
+        EXPECT_TRUE(child.WaitFor([&] { return !Running(std::stoi(pid)); }, 1s))
+            << file << ": left running";
+      }
       EXPECT_LT(child.took(), 30s);
     }));
   }
@@ -321,6 +393,37 @@ TEST(RunEnd, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(child.WaitFor([&] { return !Running(std::stoi(pid)); }, 2s));
 }
 
+TEST(RunEnd, ASigkillTakesFfmpegAlongAndLeavesOnlyTemporaryFiles) {
+  if (test_support::RunCommand("command -v ffprobe").exitCode != 0)
+    GTEST_SKIP() << "ffmpeg and its ffprobe are needed";
+  const test_support::TempFolder folder("run-end-kill");
+  PutFakeFfmpeg(folder, "exec " + RealFfmpeg() + " \"$@\"");
+  WriteFile(folder / "run.mp4", "an earlier video");
+  Child child(folder, "env PATH='" + (folder / "bin").string() + ":/usr/bin:/bin' " + Endless +
+                          " --record run.mp4 --capture cap");
+  ASSERT_TRUE(child.WaitFor([&] { return CountFiles(folder / "cap", ".png") >= 40; }));
+  const std::string ffmpeg = ReadFile(folder / "ffmpeg.pid");
+  ASSERT_FALSE(ffmpeg.empty());
+  child.Signal(SIGKILL);
+  child.Wait();
+  EXPECT_TRUE(child.WaitFor([&] { return !Running(std::stoi(ffmpeg)); }, 2s));
+  // What is left: the earlier file as it was, whole pictures and temporary files, among them
+  // the video's, which ffmpeg, killed with the program, did not finish.
+  EXPECT_EQ(ReadFile(folder / "run.mp4"), "an earlier video");
+  for (const auto& entry : fs::recursive_directory_iterator(folder / "cap")) {
+    if (entry.path().extension() == ".png") {
+      EXPECT_TRUE(WholePng(entry.path())) << entry;
+    }
+  }
+  size_t videos = 0;
+  for (const std::string& left : Leftovers(folder.path())) {
+    if (left.find("run.mp4.") == std::string::npos) continue;
+    ++videos;
+    EXPECT_EQ(VideoFrames(left), -1) << left << " was finished after the program had gone";
+  }
+  EXPECT_EQ(videos, 1u);
+}
+
 TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
   struct Case {
     const char* arguments;
@@ -355,6 +458,107 @@ TEST(RunEnd, AFullDiskIsOneLineExitCode1AndLeavesOnlyWholeFiles) {
   const auto full = test_support::RunCommand(Bounce + " --headless --report - >/dev/full");
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_EQ(full.err, "bounce: cannot write the standard output\n");
+}
+
+// What a run left on a filesystem of `kb` KiB of its own: a tmpfs in a mount namespace of
+// its own, which a user namespace lets anyone make. It goes with the namespace, so what the
+// test reads of it is copied out first.
+struct SmallDiskRun {
+  int exitCode = -1;
+  std::string err;
+  std::vector<std::string> files;  // what the folder holds afterwards
+  std::string kept;                // the video's bytes afterwards
+};
+
+bool SmallDisksCanBeMade() {
+  return test_support::RunCommand(
+             "unshare --user --map-root-user --mount /bin/sh -c "
+             "'mount -t tmpfs -o size=64k tmpfs /tmp'")
+             .exitCode == 0;
+}
+
+SmallDiskRun RunOnSmallDisk(const test_support::TempFolder& folder, size_t kb,
+                            const std::string& video, const std::string& command) {
+  fs::create_directory(folder / "disk");
+  const std::string d = folder.string();
+  const std::string script = "mount -t tmpfs -o size=" + std::to_string(kb) + "k tmpfs '" + d +
+                             "/disk' && cd '" + d + "/disk' && printf 'an earlier video' > " +
+                             video + " || exit 99\n" + command + " 2>'" + d + "/err'\necho $? >'" +
+                             d + "/status'\nls -A >'" + d + "/listing'\ncat " + video + " >'" + d +
+                             "/kept'\n";
+  WriteFile(folder / "script.sh", script);
+  const auto outcome = test_support::RunCommand("unshare --user --map-root-user --mount /bin/sh '" +
+                                                (folder / "script.sh").string() + "'");
+  SmallDiskRun run;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string status = ReadFile(folder / "status");
+  if (!status.empty()) run.exitCode = std::stoi(status);
+  run.err = ReadFile(folder / "err");
+  std::istringstream listing(ReadFile(folder / "listing"));
+  for (std::string line; std::getline(listing, line);) run.files.push_back(line);
+  run.kept = ReadFile(folder / "kept");
+  return run;
+}
+
+TEST(RunEnd, AVideoThatTheDiskCannotHoldKeepsTheEarlierFile) {
+  if (test_support::RunCommand("command -v ffmpeg").exitCode != 0)
+    GTEST_SKIP() << "ffmpeg is needed to record a video";
+  if (!SmallDisksCanBeMade())
+    GTEST_SKIP() << "no small filesystem can be made here (unshare --user --mount refused)";
+  const std::string run = Endless + " --stop r100 --record-size 320x200 --record ";
+  std::vector<std::future<void>> formats;
+  for (const std::string video : {"run.mp4", "run.mkv", "run.webm"}) {
+    formats.push_back(std::async(std::launch::async, [&run, video] {
+      SCOPED_TRACE(video);
+      const test_support::TempFolder whole("run-end-disk");
+      ASSERT_EQ(test_support::RunCommand("cd " + whole.string() + " && " + run + video).exitCode,
+                0);
+      const size_t size = fs::file_size(whole / video);
+      // Room for part of the video (the earlier file takes a page of its own), up to the
+      // last few per cent, where only the container's closing index no longer fits; and room
+      // for all of it, to show that the disk is the only difference.
+      for (const double fraction : {0.3, 0.9, 0.97, 0.995, 1.5}) {
+        SCOPED_TRACE(fraction);
+        const test_support::TempFolder folder("run-end-disk");
+        const size_t kb = 4 + static_cast<size_t>(fraction * static_cast<double>(size)) / 4096 * 4;
+        const SmallDiskRun outcome = RunOnSmallDisk(folder, kb, video, run + video);
+        EXPECT_EQ(outcome.files, std::vector<std::string>{video});
+        if (fraction > 1) {
+          EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+          EXPECT_EQ(outcome.kept.size(), size);
+          continue;
+        }
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(LineCount(outcome.err), 1u) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("vector: ", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find("No space left on device"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(outcome.kept == "an earlier video") << outcome.kept.size() << " bytes";
+      }
+    }));
+  }
+  for (auto& format : formats) format.get();
+}
+
+TEST(RunEnd, NotEnoughMemoryForARecordingIsOneLineAndLeavesNothing) {
+  const std::string limit = "ulimit -v 40000 && ";
+  if (test_support::RunCommand(limit + Bounce + " --version").exitCode != 0)
+    GTEST_SKIP() << "the program cannot start in 40 MB of address space (a sanitizer build)";
+  std::vector<std::string> videos = {"run.gif"};
+  if (test_support::RunCommand("command -v ffmpeg").exitCode == 0) videos.push_back("run.mp4");
+  for (const std::string& video : videos) {
+    const test_support::TempFolder folder("run-end-memory");
+    WriteFile(folder / video, "an earlier recording");
+    const auto outcome = test_support::RunCommand(
+        "cd " + folder.string() + " && " + limit + Bounce +
+        " --headless --record-size 7680x7680 --report run.json --record " + video);
+    SCOPED_TRACE(video);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+              "bounce: there is not enough memory to record '" + video + "' at 7680x7680\n");
+    EXPECT_EQ(ReadFile(folder / video), "an earlier recording");
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+    EXPECT_NE(ReadFile(folder / "run.json").find("\"end\": \"output failed\""), std::string::npos);
+  }
 }
 
 TEST(RunEnd, OutputsAreCheckedBeforeAnythingIsMade) {

@@ -1,6 +1,8 @@
 #include "run_signals.h"
 
 #include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,7 +13,7 @@
 namespace pc {
 namespace {
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr size_t PathBytes = 4096;
 
 // A slot is free (0), being filled or emptied (1), or holds something the handler uses (2).
@@ -36,12 +38,15 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_al
 
 void EndAtOnce(int signal) {
   for (HelperSlot& helper : helpers) {
-    if (helper.state.load() == Held) ::kill(helper.pid.load(), SIGKILL);
+    if (helper.state.load() == Held) ::kill(-helper.pid.load(), SIGKILL);  // its whole group
   }
   for (FileSlot& file : files) {
     if (file.state.load() == Held) ::unlink(file.path);
   }
-  // Die of the signal itself, so that whoever waits for this process sees what ended it.
+  // Die of the signal itself, so that whoever waits for this process sees what ended it;
+  // SIGQUIT's core file would be a file left behind.
+  const struct rlimit noCore {};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   ::sigaction(signal, &action, nullptr);
@@ -89,7 +94,13 @@ void InstallRunSignals() {
   ::sigemptyset(&action.sa_mask);
   for (const int signal : EndingSignals) ::sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (const int signal : EndingSignals) ::sigaction(signal, &action, nullptr);
+  for (const int signal : EndingSignals) {
+    // A signal ignored from the start (SIGHUP under nohup, SIGINT and SIGQUIT in a
+    // background job of a script) was meant not to end this program: it stays ignored.
+    struct sigaction old {};
+    ::sigaction(signal, nullptr, &old);
+    if (old.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
+  }
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
 }
@@ -99,16 +110,8 @@ int RequestedSignal() {
 }
 
 std::string SignalName(int signal) {
-  switch (signal) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "signal " + std::to_string(signal);
-  }
+  if (const char* name = ::sigabbrev_np(signal)) return std::string("SIG") + name;
+  return "signal " + std::to_string(signal);
 }
 
 int KeepTemporaryFile(const std::string& path) {

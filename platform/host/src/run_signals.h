@@ -1,8 +1,10 @@
-// SIGINT, SIGTERM and SIGHUP during a run. The first one asks the run to end cleanly: the
-// machine stops at its next moment, every output is finished and the exit status is
-// 128 + the signal's number, as a shell reports a process that a signal ended. A second one
-// ends the process at once from the handler itself: it kills the helper processes (ffmpeg),
-// removes every temporary file of an output still being written and dies of that signal.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT during a run. The first one asks the run to end
+// cleanly: the machine stops at its next moment, every output is finished with what it has
+// (a recording gets no closing hold) and the exit status is 128 + the signal's number, as a
+// shell reports a process that a signal ended. A second one ends the process at once from the
+// handler itself: it kills the helper processes (ffmpeg) with their groups, removes every
+// temporary file of an output still being written and dies of that signal. A signal that was
+// ignored when the program started stays ignored.
 //
 // The handler may only do what is safe in a signal handler, so the temporary files and the
 // helpers are kept in fixed tables of their own, which any thread may add to and remove from.
@@ -30,7 +32,7 @@ std::string SignalName(int signal);
 int KeepTemporaryFile(const std::string& path);
 void ForgetTemporaryFile(int slot);
 
-// A helper process that the second signal kills.
+// A helper process that the second signal kills, with its process group.
 int KeepHelperProcess(pid_t pid);
 void ForgetHelperProcess(int slot);
 

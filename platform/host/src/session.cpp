@@ -140,24 +140,28 @@ class Session {
 
   // Finishes the outputs; the exit code, which the report holds too.
   int Conclude() {
+    std::vector<std::string> failures;
+    std::string error;
+    if (recorder_ && !recorder_->Close(error)) failures.push_back(error);
+    if (screenshots_.failed()) failures.push_back(screenshots_.error());
+    if (capture_.failed()) failures.push_back(capture_.error());
+    for (const std::string& failure : failures) Say(failure);
+    // A signal's exit code stands; any failed output, even one that failed only as it was
+    // finished, makes it 1 otherwise.
     int exitCode = result_.exitCode;
     const int signal = RequestedSignal();
     if (signal != 0) {
       result_.reason = ProgramExit::Reason::Signal;
       result_.signalName = SignalName(signal);
       exitCode = 128 + signal;
-    } else if (result_.reason == ProgramExit::Reason::Quit && OutputFailed()) {
+    } else if (!failures.empty()) {
       result_.reason = ProgramExit::Reason::OutputFailed;
+      exitCode = 1;
     }
-    // A signal's exit code stands; any failed output makes it 1 otherwise.
     auto failed = [&](const std::string& message) {
       Say(message);
       if (signal == 0) exitCode = 1;
     };
-    std::string error;
-    if (recorder_ && !recorder_->Close(error)) failed(error);
-    if (screenshots_.failed()) failed(screenshots_.error());
-    if (capture_.failed()) failed(capture_.error());
     folders_.RemoveIfEmpty();
     result_.exitCode = exitCode;
     if (!options_.reportFile.empty() && !options_.reportToStandardOutput) {

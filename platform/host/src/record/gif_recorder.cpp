@@ -80,7 +80,7 @@ class GifRecorder : public Recorder {
         width_(options.width > 0 ? options.width : GifWidth),
         height_(options.height > 0 ? options.height : GifHeight) {}
 
-  bool failed() const override { return !error_.empty(); }
+  bool Failed() const override { return !error_.empty(); }
 
   ~GifRecorder() override {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);

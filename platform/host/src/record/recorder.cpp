@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 
 #include "platform/core/quoted.h"
 #include "record/gif_recorder.h"
 #include "record/video_recorder.h"
+#include "run_signals.h"
 
 namespace pc {
 
@@ -27,8 +29,13 @@ Recorder::Recorder(const RecordingOptions& options, std::unique_ptr<PendingFile>
 Recorder::~Recorder() = default;  // an unfinished recording's temporary goes with file_
 
 void Recorder::Show(const DisplayState& display, uint64_t retrace) {
-  RenderPicture(display, retrace, picture_);
-  AddPicture(picture_, pictures_++);
+  if (outOfMemory_) return;
+  try {
+    RenderPicture(display, retrace, picture_);
+    AddPicture(picture_, pictures_++);
+  } catch (const std::bad_alloc&) {
+    outOfMemory_ = true;
+  }
 }
 
 void Recorder::Retrace(const DisplayState& display, uint64_t retrace) {
@@ -39,6 +46,8 @@ void Recorder::Retrace(const DisplayState& display, uint64_t retrace) {
 void Recorder::Finish(const DisplayState& display, uint64_t retrace) {
   if (finished_) return;
   finished_ = true;
+  // Ctrl+C wants the file now, with what it has.
+  if (RequestedSignal() != 0) return;
   const auto step = static_cast<uint64_t>(options_.retracesPerPicture);
   for (uint64_t held = retrace + 1; held <= retrace + ExitHoldRetraces; ++held) {
     if ((held - 1) % step == 0) Show(display, held);
@@ -48,7 +57,23 @@ void Recorder::Finish(const DisplayState& display, uint64_t retrace) {
 bool Recorder::Close(std::string& error) {
   if (closed_) return true;
   closed_ = true;
-  if (!End(pictures_, error)) {
+  bool ended = false;
+  if (!outOfMemory_) {
+    try {
+      ended = End(pictures_, error);
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+    }
+  }
+  if (outOfMemory_) {
+    // What the format holds may be half made: it is not finished but let go as the recorder
+    // goes (giflib's handle closed, ffmpeg waited for), and the temporary file after it.
+    error = "there is not enough memory to record " + Quoted(options_.path);
+    if (options_.width > 0)
+      error += " at " + std::to_string(options_.width) + "x" + std::to_string(options_.height);
+    return false;
+  }
+  if (!ended) {
     file_->Discard();
     return false;
   }

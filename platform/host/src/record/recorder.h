@@ -4,8 +4,10 @@
 // monitor shows as retrace 1 + k * step falls due, and it lasts `step` retraces (step is 1
 // unless --record-every asks for fewer pictures). After the program ends, the screen it left
 // is held ExitHoldRetraces more, as DOS would keep showing it (the cursor blinking), so the
-// closing text can be read. The file is written under a temporary name in the same folder
-// (pending_file.h) and takes the requested name only once it is complete.
+// closing text can be read; a run that a signal ended stops where it was, without that hold.
+// Running out of memory for the pictures fails the recording, not the program. The file is
+// written under a temporary name in the same folder (pending_file.h) and takes the requested
+// name only once it is complete.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +54,9 @@ class Recorder : public DisplaySink {
   // under that name) when the recording failed.
   bool Close(std::string& error);
 
-  // True once the recording can no longer succeed (a write failed, ffmpeg stopped): the run
-  // should end, and Close says why.
-  virtual bool failed() const = 0;
+  // True once the recording can no longer succeed (a write failed, ffmpeg stopped, memory
+  // ran out): the run should end, and Close says why.
+  bool failed() const { return outOfMemory_ || Failed(); }
 
   uint64_t pictures() const { return pictures_; }
 
@@ -65,6 +67,8 @@ class Recorder : public DisplaySink {
   virtual void AddPicture(const IndexedPicture& picture, uint64_t index) = 0;
   // All `count` pictures were given: completes the temporary file, false with `error` set.
   virtual bool End(uint64_t count, std::string& error) = 0;
+  // The format's own reason why the recording can no longer succeed.
+  virtual bool Failed() const = 0;
 
   int retracesPerPicture() const { return options_.retracesPerPicture; }
   const std::string& path() const { return options_.path; }
@@ -78,6 +82,7 @@ class Recorder : public DisplaySink {
   uint64_t pictures_ = 0;
   bool finished_ = false;
   bool closed_ = false;
+  bool outOfMemory_ = false;
   IndexedPicture picture_;
 };
 

@@ -4,52 +4,37 @@
 // have anything there). The video says that its pixels are 5 wide to 6 high, so players
 // show it at 4:3. ffmpeg's scaler is kept out of the way: it would pass the colours through
 // YUV. Frames go at the machine's exact retrace rate; a whole run takes seconds to encode,
-// where 1600x1200 would take longer than the run. ffmpeg's own messages go
-// to a scratch file; its last line explains a failure. A watchdog keeps a stalled or
-// never-ending ffmpeg from holding the run, and ffmpeg is never left running.
+// where 1600x1200 would take longer than the run. ffmpeg's last message explains a failure.
+// A watchdog keeps a stalled or never-ending ffmpeg from holding the run, and ffmpeg is never
+// left running (helper_process.h).
+//
+// ffmpeg's exit status alone does not prove the file whole: without -xerror it exits 0 after
+// "Error writing trailer ...: No space left on device", and a broken or stand-in ffmpeg may
+// write nothing at all. So the video takes its name only once it is on the disk (fsync) and
+// ffmpeg, reading it back, finds in it every frame that was sent (video_check.h).
 #include "record/video_recorder.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <numeric>
 
+#include "helper_process.h"
 #include "platform/core/quoted.h"
 #include "record/picture_scaling.h"
-#include "run_signals.h"
-
-extern char** environ;
+#include "record/video_check.h"
 
 namespace pc {
 namespace {
 
 constexpr size_t PipeBytes = 1 << 20;
 
-// ffmpeg's messages, read back when it fails: the last non-empty line.
-std::string LastLine(FILE* log) {
-  if (log == nullptr) return "";
-  std::rewind(log);
-  std::string last, line;
-  for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log)) {
-    if (c == '\n') {
-      if (!line.empty()) last = line;
-      line.clear();
-    } else if (c != '\r') {
-      line += static_cast<char>(c);
-    }
-  }
-  return line.empty() ? last : line;
-}
-
-using Clock = std::chrono::steady_clock;
+using Clock = HelperProcess::Clock;
 
 // ffmpeg is watched: it must take some of a frame within StallLimit, and exit within
 // FinishLimit once its input has ended; else it is killed and the recording abandoned.
@@ -75,70 +60,41 @@ class VideoRecorder : public Recorder {
         size_(VideoSize(options, RecordingFormatOf(options.path).value_or(RecordingFormat::Mp4))) {}
 
   ~VideoRecorder() override {
-    if (child_ > 0) {
+    if (ffmpeg_.running()) {
       ClosePipe();
-      Reap(Clock::now() + Allowance(FinishLimit, frame_.size()));
+      bool late = false;
+      ffmpeg_.Wait(Clock::now() + Allowance(FinishLimit, frame_.size()), late);
     }
-    if (log_ != nullptr) std::fclose(log_);
   }
-
-  bool failed() const override { return !failure_.empty() || pipe_ < 0; }
 
   bool Start(RecordingFormat format, std::string& error) {
     const std::string size = std::to_string(size_.first) + "x" + std::to_string(size_.second);
+    // -xerror: an output that cannot be written to its end (the trailer) is a failure.
     // clang-format off
     std::vector<std::string> arguments = {
-        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
+        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-xerror",
         "-f", "rawvideo", "-pixel_format", "pal8", "-video_size", size,
         "-framerate", VideoFrameRate(retracesPerPicture()), "-i", "pipe:0", "-aspect", "4:3"};
     // clang-format on
     for (const std::string& argument : VideoCodecArguments(format)) arguments.push_back(argument);
     arguments.push_back("-y");
     arguments.push_back(temporaryPath());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
       error = "cannot record " + Quoted(path()) + ": " + std::strerror(errno);
       return false;
     }
-    log_ = std::tmpfile();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (log_ != nullptr) posix_spawn_file_actions_adddup2(&actions, ::fileno(log_), 2);
-    // A process group of its own: the terminal's Ctrl+C reaches this program alone, which
-    // then ends the recording properly. The signals this program ignores are ffmpeg's again.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP})
-      sigaddset(&defaults, signal);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    const int spawned =
-        ::posix_spawnp(&child_, "ffmpeg", &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    int code = 0;
+    const bool started = ffmpeg_.Start(arguments, pipeEnds[0], -1, code);
     ::close(pipeEnds[0]);
-    if (spawned != 0) {
+    if (!started) {
       ::close(pipeEnds[1]);
-      child_ = -1;
-      error =
-          "cannot record " + Quoted(path()) +
-          (spawned == ENOENT ? std::string(": the ffmpeg program is not on the PATH")
-                             : ": ffmpeg does not start: " + std::string(std::strerror(spawned)));
+      error = "cannot record " + Quoted(path()) +
+              (code == ENOENT ? std::string(": the ffmpeg program is not on the PATH")
+                              : ": ffmpeg does not start: " + std::string(std::strerror(code)));
       return false;
     }
-    helperSlot_ = KeepHelperProcess(child_);
     pipe_ = pipeEnds[1];
     ::fcntl(pipe_, F_SETPIPE_SZ, static_cast<int>(PipeBytes));  // fewer, larger writes
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
@@ -148,6 +104,8 @@ class VideoRecorder : public Recorder {
   }
 
  protected:
+  bool Failed() const override { return !failure_.empty() || pipe_ < 0; }
+
   void AddPicture(const IndexedPicture& picture, uint64_t index) override {
     (void)index;
     if (failed()) return;
@@ -173,28 +131,49 @@ class VideoRecorder : public Recorder {
   }
 
   bool End(uint64_t count, std::string& error) override {
-    (void)count;
     const bool inputComplete = !failed();
     ClosePipe();
-    const int status = Reap(Clock::now() + Allowance(FinishLimit, frame_.size()));
-    if (failure_.empty() && inputComplete && status == 0) return true;
+    bool late = false;
+    const int status = ffmpeg_.Wait(Clock::now() + Allowance(FinishLimit, frame_.size()), late);
     if (!failure_.empty()) {
       error = failure_;
-    } else if (!inputComplete && status == 0) {
+    } else if (late) {
+      error = "ffmpeg did not finish " + Quoted(path()) + " within " +
+              Seconds(Allowance(FinishLimit, frame_.size())) + " of its last frame; it was stopped";
+    } else if (status != 0) {
+      // Its message names the temporary file, which the user never sees.
+      std::string why = ffmpeg_.LastMessage(temporaryPath(), path());
+      if (why.empty()) why = HowItEnded(status);
+      error = "ffmpeg failed to record " + Quoted(path()) + ": " + why;
+    } else if (!inputComplete) {
       error = "ffmpeg ended (exit status 0) before it had taken every frame of " + Quoted(path()) +
               "; the recording is abandoned";
     } else {
-      std::string why = WithoutControls(LastLine(log_));
-      if (why.empty()) {
-        why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                : std::string("ended by ") + SignalName(WTERMSIG(status));
-      }
-      error = "ffmpeg failed to record " + Quoted(path()) + ": " + why;
+      return Check(count, error);
     }
     return false;
   }
 
  private:
+  // The finished file on the disk, with every one of the `count` frames sent.
+  bool Check(uint64_t count, std::string& error) {
+    const int fd = ::open(temporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      error = "cannot write " + Quoted(path()) + ": " + std::strerror(errno);
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    ::close(fd);
+    const auto found =
+        VideoFramesIn(temporaryPath(), path(), Allowance(FinishLimit, frame_.size()), error);
+    if (!found) return false;
+    if (*found == count) return true;
+    error = "ffmpeg ended (exit status 0) but " + Quoted(path()) + " holds " +
+            std::to_string(*found) + " of the " + std::to_string(count) +
+            " frames sent; the recording is abandoned";
+    return false;
+  }
+
   // Writes the bytes while ffmpeg takes them; a watchdog ends the recording when it takes
   // nothing for StallLimit.
   void Send(const uint8_t* bytes, size_t left) {
@@ -213,7 +192,8 @@ class VideoRecorder : public Recorder {
         if (Clock::now() - progress >= stall) {
           failure_ = "ffmpeg took no frame for " + Seconds(stall) + " while recording " +
                      Quoted(path()) + "; it was stopped and the recording abandoned";
-          Kill();
+          ClosePipe();
+          ffmpeg_.Kill();
           return;
         }
         pollfd wait{pipe_, POLLOUT, 0};
@@ -230,41 +210,9 @@ class VideoRecorder : public Recorder {
     pipe_ = -1;
   }
 
-  void Kill() {
-    ClosePipe();
-    if (child_ > 0) ::kill(child_, SIGKILL);
-  }
-
-  // Waits for ffmpeg until `deadline`, then kills it; its wait status (0 when it succeeded).
-  int Reap(Clock::time_point deadline) {
-    int status = 0;
-    while (child_ > 0) {
-      const pid_t done = ::waitpid(child_, &status, WNOHANG);
-      if (done == child_ || (done < 0 && errno != EINTR)) break;
-      if (Clock::now() >= deadline) {
-        if (failure_.empty()) {
-          failure_ = "ffmpeg did not finish " + Quoted(path()) + " within " +
-                     Seconds(Allowance(FinishLimit, frame_.size())) +
-                     " of its last frame; it was stopped";
-        }
-        ::kill(child_, SIGKILL);
-        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-        break;
-      }
-      ::usleep(10'000);
-    }
-    child_ = -1;
-    ForgetHelperProcess(helperSlot_);
-    helperSlot_ = -1;
-    return status;
-  }
-
-  pid_t child_ = -1;
-  int helperSlot_ = -1;
+  HelperProcess ffmpeg_;
   int pipe_ = -1;
   std::string failure_;
-  FILE* log_ = nullptr;
   IndexedPicture last_;
   IndexedPicture scaled_;
   std::pair<int, int> size_;
