@@ -12,20 +12,57 @@ constexpr int16_t BarRows = 30;
 constexpr uint8_t TopBarBase = 230;     // row i of the top bar takes 230 - i
 constexpr uint8_t BottomBarBase = 231;  // row 200 - i takes 231 - i
 
-// The offset of (x, y) in a FrameBuffer; it may fall outside the buffer.
-int32_t PixelOffset(int16_t x, int16_t y) {
-  return int32_t{y} * ScreenWidth + x;
+// One line's pixels: from the offset of the first, `count` pixels, each `majorStep` bytes
+// after the one before and `minorStep` more whenever err, which grows by the minor length
+// per pixel, exceeds the major length (and then falls by it).
+struct LineWalk {
+  int32_t offset = 0;
+  int32_t majorStep = 0;
+  int32_t minorStep = 0;
+  int32_t count = 0;
+  int32_t err = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+};
+
+// Each pixel takes the gradient's byte at the very offset being written. Known inside: the
+// caller has found the whole line within the buffers, so no pixel is checked; otherwise
+// each one is, and those outside are skipped. On a slanted line the minor step comes at
+// random: a processor that guesses branches would guess it wrong half the time, so it goes
+// by a mask; the 386 guesses nothing, has few registers and pays per instruction, and there
+// a branch costs the fewest. The buffers' addresses come as arguments, held in
+// registers for the whole line: a byte stored through a pointer could, for all the compiler
+// knows, change a pointer held in memory.
+template <bool KnownInside>
+void WalkLine(uint8_t* work, const uint8_t* gradient, const LineWalk& line) {
+  int32_t offset = line.offset;
+  int32_t err = line.err;
+  const int32_t major = line.major;
+  const int32_t minor = line.minor;
+  const int32_t majorStep = line.majorStep;
+  const int32_t minorStep = line.minorStep;
+  for (int32_t n = line.count; n != 0; --n) {
+    if (KnownInside || InsideBuffer(offset)) work[offset] = gradient[offset];
+    offset += majorStep;
+    err += minor;
+#if defined(__i386__)
+    if (err > major) {
+      offset += minorStep;
+      err -= major;
+    }
+#else
+    const int32_t step = (major - err) >> 31;  // all ones when err exceeds major
+    offset += minorStep & step;
+    err -= major & step;
+#endif
+  }
 }
 
-bool InsideBuffer(int32_t offset) {
-  return static_cast<uint32_t>(offset) < FrameBufferBytes;
-}
-
-// The line's colour is the gradient's byte at the very offset being written. The buffers'
-// addresses are taken into locals, held in registers for the whole line: a byte stored
-// through the pointers could, for all the compiler knows, change the pointers themselves.
-void CopyGradientPixel(uint8_t* work, const uint8_t* gradient, int32_t offset) {
-  if (InsideBuffer(offset)) work[offset] = gradient[offset];
+// Both ends, and so every pixel between them, within the picture.
+bool InsidePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  auto inside = [](int16_t value, int end) { return static_cast<uint16_t>(value) < end; };
+  return inside(x1, ScreenWidth) & inside(x2, ScreenWidth) & inside(y1, ScreenHeight) &
+         inside(y2, ScreenHeight);
 }
 
 }  // namespace
@@ -71,64 +108,33 @@ void ClearBand(const FrameBuffers& buffers) {
   FillBytes(buffers.workBuffer + BandOffset, BandBytes, 0);
 }
 
-void PutPixel(const FrameBuffers& buffers, int16_t x, int16_t y, uint8_t colour) {
-  const int32_t offset = PixelOffset(x, y);
-  if (InsideBuffer(offset)) buffers.workBuffer[offset] = colour;
-}
-
 // Bresenham on 16-bit integers. The start point is drawn, the end point is not, and the
 // minor axis steps only when err exceeds the major length. The pixel's offset follows the
-// coordinates by additions (one byte across, 320 down), so the loop multiplies nothing.
+// coordinates by additions (one byte across, 320 down), so the walk multiplies nothing and
+// needs no coordinates: the major axis's length counts its pixels. The axes are chosen by
+// selection rather than by exchanging dx with dy (SwapIntegers) in a branch: each line turns
+// another way, so such branches would be guessed wrong half the time.
 void DrawLine(const FrameBuffers& buffers, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   int16_t dx = static_cast<int16_t>(x2 - x1);
   int16_t dy = static_cast<int16_t>(y2 - y1);
-  int16_t sx = 1;
-  int16_t sy = 1;
-  if (dx < 0) {
-    sx = -1;
-    dx = static_cast<int16_t>(-dx);
-  }
-  if (dy < 0) {
-    sy = -1;
-    dy = static_cast<int16_t>(-dy);
-  }
+  const int16_t sx = dx < 0 ? -1 : 1;
+  const int16_t sy = dy < 0 ? -1 : 1;
+  dx = static_cast<int16_t>(dx < 0 ? -dx : dx);
+  dy = static_cast<int16_t>(dy < 0 ? -dy : dy);
+  const bool xMajor = dx > dy;  // else y is the major axis, diagonals too
 
-  uint8_t* const work = buffers.workBuffer;
-  const uint8_t* const gradient = buffers.gradientBuffer;
-  int32_t offset = PixelOffset(x1, y1);
-  if (dx > dy) {
-    const int32_t majorStep = sx;
-    const int32_t minorStep = sy * ScreenWidth;
-    int16_t err = static_cast<int16_t>(dx / 2);
-    while (x1 != x2) {
-      CopyGradientPixel(work, gradient, offset);
-      x1 = static_cast<int16_t>(x1 + sx);
-      offset += majorStep;
-      err = static_cast<int16_t>(err + dy);
-      // The minor step by masks rather than a branch: on a slanted line it comes at random.
-      const int16_t step = -static_cast<int16_t>(err > dx);  // all ones when it steps
-      y1 = static_cast<int16_t>(y1 + (sy & step));
-      offset += minorStep & step;
-      err = static_cast<int16_t>(err - (dx & step));
-    }
-  } else {
-    // y is the major axis (diagonals too): from here dx and sx belong to y.
-    int16_t err = static_cast<int16_t>(dy / 2);
-    SwapIntegers(dx, dy);
-    SwapIntegers(sx, sy);
-    const int32_t majorStep = sx * ScreenWidth;
-    const int32_t minorStep = sy;
-    while (y1 != y2) {
-      CopyGradientPixel(work, gradient, offset);
-      y1 = static_cast<int16_t>(y1 + sx);
-      offset += majorStep;
-      err = static_cast<int16_t>(err + dy);
-      const int16_t step = -static_cast<int16_t>(err > dx);  // all ones when it steps
-      x1 = static_cast<int16_t>(x1 + (sy & step));
-      offset += minorStep & step;
-      err = static_cast<int16_t>(err - (dx & step));
-    }
-  }
+  LineWalk line;
+  line.offset = PixelOffset(x1, y1);
+  line.major = xMajor ? dx : dy;
+  line.minor = xMajor ? dy : dx;
+  line.err = line.major / 2;
+  line.majorStep = xMajor ? sx : sy * ScreenWidth;
+  line.minorStep = xMajor ? sy * ScreenWidth : sx;
+  line.count = static_cast<uint16_t>(line.major);  // a wrapped -32768 too: 32,768 pixels
+  if (InsidePicture(x1, y1, x2, y2))
+    WalkLine<true>(buffers.workBuffer, buffers.gradientBuffer, line);
+  else
+    WalkLine<false>(buffers.workBuffer, buffers.gradientBuffer, line);
 }
 
 void SwapIntegers(int16_t& a, int16_t& b) {

@@ -84,13 +84,18 @@ void FadeToPalette(const Palette& target, uint16_t delay) {
 }
 
 void FadeStepToward(uint8_t red, uint8_t green, uint8_t blue) {
-  const uint8_t goal[3] = {red, green, blue};
   Palette current;
   ReadPalette(current);
-  uint8_t* component = current.bytes();
-  for (int i = 0; i < PaletteBytes; ++i) {
-    if (component[i] < goal[i % 3]) ++component[i];
-    if (component[i] > goal[i % 3]) --component[i];
+  // Entry by entry, each component toward its own goal: no index arithmetic per component,
+  // since this runs in every closing frame.
+  auto step = [](uint8_t& component, uint8_t goal) {
+    if (component < goal) ++component;
+    if (component > goal) --component;
+  };
+  for (Colour& entry : current.entries) {
+    step(entry.red, red);
+    step(entry.green, green);
+    step(entry.blue, blue);
   }
   WritePalette(current);
 }

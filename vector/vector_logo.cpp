@@ -14,6 +14,19 @@ int16_t Round(double value) {
   return static_cast<int16_t>(RoundHalfEven(value));
 }
 
+// The projection's factors when the depth is divided out last: the column is
+// ColumnScale * xr / (zr + 260), the row RowScale * yr / (zr + 260).
+constexpr double ColumnScale = LogoDepthDivisor / LogoXDivisor;
+constexpr double RowScale = LogoDepthDivisor / LogoYDivisor;
+constexpr double NearHalf = 1e-9;
+
+// Whether `value`, which rounds to `rounded`, lies so near a half that an estimate of it
+// might round the other way.
+bool NearAHalf(double value, int32_t rounded) {
+  const double apart = value - rounded;
+  return apart > 0.5 - NearHalf || apart < NearHalf - 0.5;
+}
+
 }  // namespace
 
 void SetupLogo(VectorLogoState& vectorLogo, LogoAngles& angles) {
@@ -79,11 +92,26 @@ void DrawLogo(VectorLogoState& vectorLogo, const LogoAngles& angles, const Frame
     const double y = points[i].y;
     const double z = points[i].z;
     const double zr = x * r[2][0] + y * r[2][1] + z * r[2][2];
-    const double d = (zr + LogoDepthOffset) / LogoDepthDivisor;
     const double xr = x * r[0][0] + y * r[0][1] + z * r[0][2];
-    vectorLogo.projectedX[i] = static_cast<int16_t>(Round((xr / d) / LogoXDivisor) + LogoOriginX);
     const double yr = x * r[1][0] + y * r[1][1] + z * r[1][2];
-    vectorLogo.projectedY[i] = static_cast<int16_t>(Round(yr / (LogoYDivisor * d)) + LogoOriginY);
+    const double depth = zr + LogoDepthOffset;
+
+    // One division instead of four: the column and row estimated through the reciprocal of
+    // the depth lie within 1e-12 of the stated ones (under 300 in size, each a few roundings
+    // of relative size 2^-53 from the same real number), so both round alike unless the
+    // estimate lies within NearHalf of a half; there the stated arithmetic decides.
+    const double reciprocal = 1 / depth;
+    const double column = xr * reciprocal * ColumnScale;
+    const double row = yr * reciprocal * RowScale;
+    int32_t roundedColumn = RoundHalfEvenToInt(column);
+    int32_t roundedRow = RoundHalfEvenToInt(row);
+    if (NearAHalf(column, roundedColumn) || NearAHalf(row, roundedRow)) {
+      const double d = depth / LogoDepthDivisor;
+      roundedColumn = RoundHalfEvenToInt((xr / d) / LogoXDivisor);
+      roundedRow = RoundHalfEvenToInt(yr / (LogoYDivisor * d));
+    }
+    vectorLogo.projectedX[i] = static_cast<int16_t>(roundedColumn + LogoOriginX);
+    vectorLogo.projectedY[i] = static_cast<int16_t>(roundedRow + LogoOriginY);
   }
 
   const int16_t* px = vectorLogo.projectedX;

@@ -7,7 +7,8 @@
 #
 #   bench/dos/min_cycles.sh [BUILD_DIR [bounce|vector]...]   (default: build/default, both)
 # A coarse sweep in steps of 2,000, then steps of 250 below the first speed that held; the
-# runs of a sweep go in parallel (each takes the run's real time: about 20 s).
+# runs of a sweep go in parallel (each takes the run's real time: about 20 s). With both
+# programs measured, the last line gives vector's speed as a multiple of bounce's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/default}
@@ -49,11 +50,17 @@ smallest() {
   sort -n | awk '$2 == "0" { if (!found) { first = $1; found = 1 } next } { found = 0 } END { if (first) print first }'
 }
 
+declare -A needed
 for program in "${programs[@]}"; do
   exe="$build/$program/${program^^}M.EXE"
   [ -f "$exe" ] || { echo "min_cycles: $exe is missing (build the default preset)" >&2; exit 1; }
   coarse=$(sweep "$exe" $(seq 2000 2000 30000) | smallest)
   [ -n "$coarse" ] || { echo "$(basename "$exe"): misses retraces even at 30,000 cycles"; continue; }
   fine=$(sweep "$exe" $(seq $((coarse - 1750)) 250 "$coarse") | smallest)
-  echo "$(basename "$exe"): one frame per retrace from cycles=fixed ${fine:-$coarse} on"
+  needed[$program]=${fine:-$coarse}
+  echo "$(basename "$exe"): one frame per retrace from cycles=fixed ${needed[$program]} on"
 done
+if [ -n "${needed[bounce]:-}" ] && [ -n "${needed[vector]:-}" ]; then
+  awk -v v="${needed[vector]}" -v b="${needed[bounce]}" \
+    'BEGIN { printf "vector needs %.2fx the cycles of bounce (%d against %d)\n", v / b, v, b }'
+fi

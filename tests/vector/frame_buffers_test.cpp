@@ -107,6 +107,62 @@ TEST_F(Primitives, ColumnsAreNotClipped) {
   EXPECT_EQ(buffers_.At(0, 61), 61);  // the gradient at the very offset written
 }
 
+// The line as the algorithm states it, step by step on the coordinates: the offsets of its
+// pixels, inside the buffers or not.
+std::vector<int> StatedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  int dx = x2 - x1, dy = y2 - y1, sx = 1, sy = 1;
+  if (dx < 0) sx = -1, dx = -dx;
+  if (dy < 0) sy = -1, dy = -dy;
+  std::vector<int> offsets;
+  int x = x1, y = y1;
+  if (dx > dy) {
+    for (int err = dx / 2; x != x2;) {
+      offsets.push_back(y * 320 + x);
+      x += sx, err += dy;
+      if (err > dx) y += sy, err -= dx;
+    }
+  } else {
+    for (int err = dy / 2; y != y2;) {
+      offsets.push_back(y * 320 + x);
+      y += sy, err += dx;
+      if (err > dy) x += sx, err -= dy;
+    }
+  }
+  return offsets;
+}
+
+// Lines from points inside, on the edges of and outside the buffers to a grid of ends
+// around them: each lights exactly the stated pixels that lie inside, in their rows'
+// colours, and nothing beyond the buffers.
+TEST_F(Primitives, EveryLineLightsTheStatedPixelsInsideTheBuffers) {
+  const Pixel starts[] = {{160, 100}, {0, 0},   {319, 199}, {0, 199}, {319, 0},
+                          {5, 200},   {-4, 30}, {330, 120}, {200, -3}};
+  int lines = 0;
+  for (const auto& [x1, y1] : starts) {
+    for (int y2 = -9; y2 <= 209; y2 += 11) {
+      for (int x2 = -13; x2 <= 333; x2 += 13) {
+        std::fill_n(frame_.workBuffer, FrameBufferBytes, Untouched);
+        const auto x1s = static_cast<int16_t>(x1), y1s = static_cast<int16_t>(y1);
+        DrawLine(frame_, x1s, y1s, static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+        std::set<int> inside;
+        for (const int offset :
+             StatedLine(x1s, y1s, static_cast<int16_t>(x2), static_cast<int16_t>(y2)))
+          if (offset >= 0 && offset < FrameBufferBytes) inside.insert(offset);
+        const auto lit = static_cast<size_t>(
+            std::count_if(frame_.workBuffer, frame_.workBuffer + FrameBufferBytes,
+                          [](uint8_t b) { return b != Untouched; }));
+        ASSERT_EQ(lit, inside.size()) << x1 << "," << y1 << " to " << x2 << "," << y2;
+        for (const int offset : inside)
+          ASSERT_EQ(frame_.workBuffer[offset], offset / 320)
+              << x1 << "," << y1 << " to " << x2 << "," << y2 << " at " << offset;
+        ASSERT_TRUE(buffers_.GuardIntact());
+        ++lines;
+      }
+    }
+  }
+  EXPECT_EQ(lines, 9 * 20 * 27);
+}
+
 TEST_F(Primitives, ClearBandClearsRows30To169Only) {
   ClearBand(frame_);
   for (int y = 0; y < 200; ++y) {

@@ -35,6 +35,10 @@ TEST(VectorMaths, CompiledSinesAndCosinesAreThoseOfTheMathsLibrary) {
     EXPECT_EQ(Bits(waveSinValues[i]), Bits(std::sin(i * waveStep))) << "wave, column " << i;
 }
 
+bool FitsInt32(double whole) {
+  return whole >= -2147483648.0 && whole <= 2147483647.0;
+}
+
 TEST(VectorMaths, RoundingTakesAnExactHalfToTheEvenNeighbour) {
   const struct {
     double value;
@@ -61,7 +65,12 @@ TEST(VectorMaths, RoundingTakesAnExactHalfToTheEvenNeighbour) {
       {-4503599627370497.0, -4503599627370497},
       {1e300, 1e300},
   };
-  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+    if (FitsInt32(c.rounded)) {
+      EXPECT_EQ(RoundHalfEvenToInt(c.value), c.rounded) << c.value;
+    }
+  }
 }
 
 TEST(VectorMaths, RoundingEqualsTheLibrarysNearestEven) {
@@ -79,8 +88,14 @@ TEST(VectorMaths, RoundingEqualsTheLibrarysNearestEven) {
     values.push_back(small(random));
     values.push_back(std::ldexp(small(random), exponent(random)));
   }
-  for (const double value : values)
+  for (const double big : {2147483647.0, 2147483646.5, -2147483648.0, -2147483648.5})
+    values.push_back(big);
+  for (const double value : values) {
     ASSERT_EQ(RoundHalfEven(value), std::nearbyint(value)) << std::hexfloat << value;
+    if (FitsInt32(std::nearbyint(value))) {
+      ASSERT_EQ(RoundHalfEvenToInt(value), std::nearbyint(value)) << std::hexfloat << value;
+    }
+  }
 }
 
 }  // namespace

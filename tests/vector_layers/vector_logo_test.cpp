@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "layer_test_support.h"
 
@@ -111,6 +112,48 @@ TEST_F(VectorLogo, RowTwoHundredVertexStaysInsideTheBuffers) {
     DrawAt(angles);
     EXPECT_EQ(logo_.projectedY[53], 200) << angles.a;
     EXPECT_TRUE(buffers_.GuardIntact()) << angles.a;
+  }
+}
+
+// The projection as stated, step by step, rounded by the maths library.
+void StatedProjection(const VectorLogoState& logo, int point, int16_t& column, int16_t& row) {
+  const double(&r)[3][3] = logo.rotation;
+  const double x = logo.logoPoints[point].x, y = logo.logoPoints[point].y,
+               z = logo.logoPoints[point].z;
+  const double zr = x * r[2][0] + y * r[2][1] + z * r[2][2];
+  const double d = (zr + 260) / 320;
+  const double xr = x * r[0][0] + y * r[0][1] + z * r[0][2];
+  const double yr = x * r[1][0] + y * r[1][1] + z * r[1][2];
+  column = static_cast<int16_t>(std::nearbyint((xr / d) / 1.5) + 160);
+  row = static_cast<int16_t>(std::nearbyint(yr / (2 * d)) + 100);
+}
+
+TEST_F(VectorLogo, ProjectionIsTheStatedArithmeticAtEveryAngle) {
+  for (int16_t a = 0; a < 360; ++a) {
+    for (const Angles angles : {Angles{a, a, a}, Angles{a, static_cast<int16_t>((a * 7) % 360),
+                                                        static_cast<int16_t>((a * 13) % 360)}}) {
+      DrawAt(angles);
+      for (int i = 1; i <= LogoPointCount; ++i) {
+        int16_t column = 0, row = 0;
+        StatedProjection(logo_, i, column, row);
+        ASSERT_EQ(logo_.projectedX[i], column) << angles.a << "," << angles.b << "," << angles.c;
+        ASSERT_EQ(logo_.projectedY[i], row) << angles.a << "," << angles.b << "," << angles.c;
+      }
+    }
+  }
+}
+
+TEST_F(VectorLogo, ProjectionExactlyOnAHalfGoesToTheEvenRow) {
+  // Unturned (sin 0 = 0, cos 0 = 1), so zr = z and yr = y: at depth 260 + 60 the row is
+  // exactly y / 2, a half for every odd y, where an estimate through the inexact reciprocal
+  // of the depth lands beside it for some (y = -121: -60.50000000000001).
+  for (int i = 1; i <= LogoPointCount; ++i)
+    logo_.logoPoints[i] = {0, static_cast<int16_t>(-127 + 2 * (i - 1)), 60};
+  DrawAt({0, 0, 0});
+  for (int i = 1; i <= LogoPointCount; ++i) {
+    const int y = logo_.logoPoints[i].y;
+    EXPECT_EQ(logo_.projectedY[i], 100 + std::nearbyint(y / 2.0)) << "y " << y;
+    EXPECT_EQ(logo_.projectedX[i], 160) << "y " << y;
   }
 }
 
