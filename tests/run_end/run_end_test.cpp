@@ -281,7 +281,7 @@ TEST(RunEnd, ASignalIgnoredFromTheStartStaysIgnored) {
 TEST(RunEnd, ASignalEndsARunInAWindowToo) {
   if (test_support::RunCommand("command -v Xvfb").exitCode != 0)
     GTEST_SKIP() << "Xvfb is needed for a window without a display";
-  for (const int signal : {SIGHUP, SIGINT}) {
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT}) {
     const test_support::TempFolder folder("run-end-window");
     Child child(folder, XvfbRun + " sh -c 'echo $$ > run.pid; exec " + Bounce +
                             " --record run.gif --report run.json'");
