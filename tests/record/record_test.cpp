@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -178,15 +179,28 @@ TEST(Recording, TheGifShowsEveryCapturedPictureOnTheMachinesTimeline) {
     EXPECT_EQ(total, pc::CentisecondsAt(pictures * step)) << every;
     EXPECT_NEAR(static_cast<double>(total), pictures * step * 100.0 / pc::RetraceHz, 0.5);
 
-    // At the start of every sampled retrace the GIF shows that retrace's picture, scaled.
+    // No frame is shorter than every player honours (two hundredths).
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const uint64_t end = i + 1 < frames.size() ? frames[i + 1].start : total;
+      EXPECT_GE(end - frames[i].start, 2u) << "every " << every << ", frame " << i;
+    }
+    // At the start of every sampled retrace the GIF shows that retrace's picture, scaled, or
+    // the next one where they came too close together for a frame each.
     size_t shown = 0;
     for (uint64_t picture = 0; picture < pictures; ++picture) {
       const uint64_t at = pc::CentisecondsAt(picture * step);
       while (shown + 1 < frames.size() && frames[shown + 1].start <= at) ++shown;
-      RgbImage captured;
-      if (!CapturedPicture(dir / "capture", 1 + picture * step, captured)) continue;
-      ASSERT_TRUE(frames[shown].canvas == Scaled(captured, 640, 480))
-          << "every " << every << ", picture " << picture;
+      bool matched = false;
+      bool known = true;  // not during the hold where the blinking differs
+      for (uint64_t candidate = picture; candidate < std::min(picture + 2, pictures); ++candidate) {
+        if (candidate > picture && pc::CentisecondsAt(candidate * step) >= at + 2) break;
+        RgbImage captured;
+        known = known && CapturedPicture(dir / "capture", 1 + candidate * step, captured);
+        matched = matched || (known && frames[shown].canvas == Scaled(captured, 640, 480));
+      }
+      if (known) {
+        ASSERT_TRUE(matched) << "every " << every << ", picture " << picture;
+      }
     }
     // Unchanged pictures were merged, the moving box drawn as small frames and the fade
     // through local colour tables.

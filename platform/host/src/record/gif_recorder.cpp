@@ -2,6 +2,13 @@
 // colours on screen changed and is drawn over the frame before it; it carries a local colour
 // table whenever the DAC differs from the first picture's, which the global table holds. A
 // frame's delay is known once the next change arrives, so one frame is always pending.
+//
+// No frame lasts less than MinGifDelay: browsers and ffmpeg play a shorter delay as a tenth
+// of a second, which made a GIF of every retrace (1.43 hundredths apart) play 4.5 times too
+// slowly. A change that comes sooner after the pending frame's start replaces the pending
+// frame's picture, keeping its start: the GIF then shows the newer picture up to that much
+// early, and no picture's time is ever later than the machine's. Every start stays a
+// machine time rounded to the hundredth, so no error adds up over a run.
 #include "record/gif_recorder.h"
 
 #include <gif_lib.h>
@@ -19,6 +26,7 @@ namespace pc {
 namespace {
 
 constexpr uint64_t MaxGifDelay = 65535;  // hundredths; a longer stay is split
+constexpr uint64_t MinGifDelay = 2;      // the shortest delay every player honours
 
 struct Rect {
   int left = 0;
@@ -89,26 +97,38 @@ class GifRecorder : public Recorder {
  protected:
   void AddPicture(const IndexedPicture& picture, uint64_t index) override {
     if (!error_.empty()) return;
-    Rect source{0, 0, picture.width, picture.height};
-    if (index > 0 && shown_.width == picture.width) {
-      source = ChangedRect(shown_, picture);
-      if (source.width == 0) return;  // looks the same: the pending frame lasts longer
-    }
+    const uint64_t at = CentisecondsAt(index * static_cast<uint64_t>(retracesPerPicture()));
     if (index == 0) {
       global_ = picture.palette;
       ColorMapObject* map = MakeColourMap(global_);
       const bool ok = Check(EGifPutScreenDesc(gif_, width_, height_, 8, 0, map) == GIF_OK);
       GifFreeMapObject(map);
       if (!ok || !PutLoop()) return;
-    } else if (!FlushPending(index)) {
+      shown_ = picture;
+      StartPending(picture, Whole(picture), at);
       return;
     }
+    const Rect change = ChangeFrom(shown_, picture);
+    if (change.width == 0) return;  // the pending frame lasts longer
+    if (at - pendingStart_ < MinGifDelay) {
+      // Too soon for a frame of its own: the pending frame shows this picture instead, over
+      // what the frames before it left (the first frame stays whole).
+      Rect source = written_.pixels.empty() ? Whole(picture) : ChangeFrom(written_, picture);
+      if (source.width == 0) source = {0, 0, 1, 1};  // back to what was there: repeat a pixel
+      shown_ = picture;
+      StartPending(picture, source, pendingStart_);
+      return;
+    }
+    if (!FlushPending(at)) return;
+    written_ = std::move(shown_);
     shown_ = picture;
-    StartPending(picture, source, index);
+    StartPending(picture, change, at);
   }
 
   bool End(uint64_t count, std::string& error) override {
-    if (error_.empty() && count > 0) FlushPending(count);
+    // The last frame may end the GIF up to a hundredth late rather than be too short.
+    const uint64_t end = CentisecondsAt(count * static_cast<uint64_t>(retracesPerPicture()));
+    if (error_.empty() && count > 0) FlushPending(std::max(end, pendingStart_ + MinGifDelay));
     int code = 0;
     const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
     gif_ = nullptr;
@@ -143,7 +163,15 @@ class GifRecorder : public Recorder {
     return map;
   }
 
-  void StartPending(const IndexedPicture& picture, const Rect& source, uint64_t index) {
+  static Rect Whole(const IndexedPicture& picture) { return {0, 0, picture.width, picture.height}; }
+
+  // Where `next` looks different from `before`: all of it after a change of mode.
+  static Rect ChangeFrom(const IndexedPicture& before, const IndexedPicture& next) {
+    return before.width == next.width ? ChangedRect(before, next) : Whole(next);
+  }
+
+  // The pending frame shows `source` of `picture` from `start` (hundredths) on.
+  void StartPending(const IndexedPicture& picture, const Rect& source, uint64_t start) {
     const ScaleMap& map = MapFor(picture);
     int right = 0, bottom = 0;
     OutputSpan(source.left, source.left + source.width, picture.width, width_, pending_.left,
@@ -162,16 +190,17 @@ class GifRecorder : public Recorder {
         to[x] = from[map.columns[static_cast<size_t>(pending_.left + x)]];
     }
     pendingPalette_ = picture.palette;
-    pendingStart_ = index;
+    pendingStart_ = start;
   }
 
-  // Writes the pending frame, shown until picture `until` begins.
+  // Writes the pending frame, shown until `until` (hundredths, at least MinGifDelay after its
+  // start).
   bool FlushPending(uint64_t until) {
-    const auto step = static_cast<uint64_t>(retracesPerPicture());
-    uint64_t delay = CentisecondsAt(until * step) - CentisecondsAt(pendingStart_ * step);
+    uint64_t delay = until - pendingStart_;
     while (delay > MaxGifDelay) {
-      if (!PutFrame(MaxGifDelay)) return false;
-      delay -= MaxGifDelay;
+      const uint64_t part = std::min(MaxGifDelay, delay - MinGifDelay);
+      if (!PutFrame(part)) return false;
+      delay -= part;
       // The rest of the stay is a one-pixel frame that repeats what is there.
       pendingPixels_.resize(1);
       pending_.width = pending_.height = 1;
@@ -210,7 +239,8 @@ class GifRecorder : public Recorder {
   GifFileType* gif_ = nullptr;
   std::string error_;
   Palette global_{};
-  IndexedPicture shown_;  // the last picture that changed what the GIF shows
+  IndexedPicture written_;  // what the frames written so far leave on the canvas
+  IndexedPicture shown_;    // what the pending frame leaves: the latest picture that changed
   int width_ = GifWidth;
   int height_ = GifHeight;
   ScaleMap graphicsMap_;
@@ -218,7 +248,7 @@ class GifRecorder : public Recorder {
   Rect pending_;
   std::vector<uint8_t> pendingPixels_;
   Palette pendingPalette_{};
-  uint64_t pendingStart_ = 0;
+  uint64_t pendingStart_ = 0;  // hundredths
 };
 
 }  // namespace
