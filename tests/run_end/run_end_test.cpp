@@ -176,7 +176,8 @@ TEST(RunEnd, ASignalEndsTheRunWithEveryOutputWholeAndItsExitCode) {
     EXPECT_NE(report.find("\"exit_code\": " + std::to_string(128 + signal)), std::string::npos)
         << report.substr(0, 200);
     EXPECT_NE(report.find("\"end\": \"signal\""), std::string::npos);
-    EXPECT_GT(GifFrames(folder / "run.gif"), 30);
+    // A GIF frame lasts two hundredths at least: about one for every two of the 40 pictures.
+    EXPECT_GT(GifFrames(folder / "run.gif"), 15);
     const size_t pictures = CountFiles(folder / "cap", ".png");
     char last[32];
     std::snprintf(last, sizeof last, "%06zu.png", pictures);

@@ -35,9 +35,11 @@ struct Rect {
   int height = 0;
 };
 
-// giflib's reason; for a failed write (a full disk) the system's, which says more.
+// giflib's reason; for a failed write (a full disk, a file size limit) the system's, which
+// says more. giflib calls a short write while it compresses a frame "disk full".
 std::string ErrorText(int code) {
-  if (code == E_GIF_ERR_WRITE_FAILED && errno != 0) return std::strerror(errno);
+  const bool writing = code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL;
+  if (writing && errno != 0) return std::strerror(errno);
   const char* why = GifErrorString(code);
   return why != nullptr ? why : "giflib failed";
 }
