@@ -1,8 +1,9 @@
-# Installing: both programs in bin/, a manual page for each made by help2man from its own
-# --help and --version, the README (without its pictures), the licence and the changelog in
-# share/doc, the desktop's entries, icons and metainfo, and the DOS release and web page in
-# share/bbs-intros (cmake/Desktop.cmake); and the Debian package that CPack makes of the
-# same (cmake --workflow --preset package).
+# Installing: both programs in bin/, the window module they load in lib/.../bbs-intros/, a
+# manual page for each made by help2man from its own --help and --version, the README
+# (without its pictures), the licence and the changelog in share/doc, the desktop's entries,
+# icons and metainfo, and the DOS release and web page in share/bbs-intros
+# (cmake/Desktop.cmake); and the Debian package that CPack makes of the same
+# (cmake --workflow --preset package).
 include(GNUInstallDirs)
 
 set(INTROS_PACKAGE bbs-intros)
@@ -41,6 +42,10 @@ foreach(program bounce vector)
   endif()
 endforeach()
 include(${PROJECT_SOURCE_DIR}/cmake/Desktop.cmake)
+# The window, a module the programs load from this place only when a window is asked for.
+if(TARGET platform_window_module)
+  install(TARGETS platform_window_module LIBRARY DESTINATION ${INTROS_WINDOW_MODULE_DIR})
+endif()
 install(FILES ${INTROS_PLAIN_README} DESTINATION ${INTROS_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${INTROS_DOC_DIR} RENAME copyright)
 # Debian keeps the changelog compressed, as it does manual pages.
@@ -61,14 +66,20 @@ if(INTROS_DEBIAN_PACKAGE)
   find_program(INTROS_STRIP strip REQUIRED)
   foreach(program bounce vector)
     if(TARGET ${program})
-      install(CODE "execute_process(COMMAND \"${INTROS_STRIP}\" --remove-section=.comment
-                    --remove-section=.note --strip-unneeded
-                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
-                    RESULT_VARIABLE stripped)
-                    if(NOT stripped EQUAL 0)
-                      message(FATAL_ERROR \"strip failed on ${program}\")
-                    endif()")
+      list(APPEND stripped_files ${CMAKE_INSTALL_BINDIR}/${program})
     endif()
+  endforeach()
+  if(TARGET platform_window_module)
+    list(APPEND stripped_files ${INTROS_WINDOW_MODULE_DIR}/window.so)
+  endif()
+  foreach(file ${stripped_files})
+    install(CODE "execute_process(COMMAND \"${INTROS_STRIP}\" --remove-section=.comment
+                  --remove-section=.note --strip-unneeded
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
+                  RESULT_VARIABLE stripped)
+                  if(NOT stripped EQUAL 0)
+                    message(FATAL_ERROR \"strip failed on ${file}\")
+                  endif()")
   endforeach()
 endif()
 

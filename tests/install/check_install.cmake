@@ -110,4 +110,18 @@ endforeach()
 if(DOS_RELEASE AND NOT EXISTS ${share}/bbs-intros/BBSINTRO.ZIP)
   fail("the install has no ${share}/bbs-intros/BBSINTRO.ZIP")
 endif()
+
+# The installed programs find their window module where the install put it: without a
+# display it is the module that says so.
+foreach(program bounce vector)
+  if(NOT WINDOW)
+    break()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:none --unset=WAYLAND_DISPLAY
+                          ${prefix}/bin/${program}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 1 OR NOT output MATCHES "^${program}: cannot open a window: no display at")
+    fail("the installed ${program} did not load its window module (${result}):\n${output}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${OUT})

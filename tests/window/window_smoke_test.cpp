@@ -26,6 +26,7 @@
 #include "run_command.h"
 #include "temp_folder.h"
 #include "text_pattern.h"
+#include "window/sdl_window.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -241,7 +242,7 @@ TEST(WindowSmoke, NoDisplayIsOneClearLineAndExitCode1) {
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   bool ran = false;
   testing::internal::CaptureStderr();
-  const int code = RunInWindow(Titled("smoke"), [&ran](Backend&, DisplaySink&) {
+  const int code = window::RunInSdlWindow(Titled("smoke"), [&ran](Backend&, DisplaySink&) {
     ran = true;
     return 0;
   });
@@ -315,7 +316,7 @@ TEST_F(WindowOnXvfb, OpensAt4By3ShowsThePictureAndTakesAKey) {
     if (!Look(x, window)) failure = "the window went before a key was pressed";
     Dismiss(x, window, focus, over);
   });
-  const int code = RunInWindow(Titled("smoke window"), std::ref(program));
+  const int code = window::RunInSdlWindow(Titled("smoke window"), std::ref(program));
   over = true;
   observer.join();
 
@@ -377,7 +378,7 @@ TEST_F(WindowOnXvfb, TheWindowsOwnKeysStayWithTheWindow) {
     Dismiss(x, window, focus, over);
   });
   testing::internal::CaptureStderr();
-  const int code = RunInWindow(Titled("keys"), std::ref(program));
+  const int code = window::RunInSdlWindow(Titled("keys"), std::ref(program));
   over = true;
   const std::string error = testing::internal::GetCapturedStderr();
   observer.join();
@@ -411,18 +412,19 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
     closedAt = std::chrono::steady_clock::now();
     AskToClose(x, window);
   });
-  const int code = RunInWindow(Titled("closing"), [&](Backend& backend, DisplaySink& sink) {
-    DisplayState display;
-    for (uint64_t n = 1; n <= 1402; ++n) {
-      backend.WaitUntil(RetraceTime(n));
-      if (backend.QuitRequested()) {
-        sawQuit = true;
-        return 0;
-      }
-      sink.Retrace(display, n);
-    }
-    return 99;
-  });
+  const int code =
+      window::RunInSdlWindow(Titled("closing"), [&](Backend& backend, DisplaySink& sink) {
+        DisplayState display;
+        for (uint64_t n = 1; n <= 1402; ++n) {
+          backend.WaitUntil(RetraceTime(n));
+          if (backend.QuitRequested()) {
+            sawQuit = true;
+            return 0;
+          }
+          sink.Retrace(display, n);
+        }
+        return 99;
+      });
   const auto ended = std::chrono::steady_clock::now();
   observer.join();
   EXPECT_TRUE(sawQuit);

@@ -5,6 +5,8 @@
 // the KeyRouter on their way to the keyboard. When the program has ended, the window goes
 // on showing its last screen, blinking as a text screen does, until a key or the window's
 // close.
+#include "window/sdl_window.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <unistd.h>
@@ -491,10 +493,8 @@ int WindowedRun::Run(const WindowedProgram& program) {
 }
 
 }  // namespace
-}  // namespace window
 
-int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
-  using namespace window;
+int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program) {
   // The machine is switched on now: its first retraces, due while the window opens, are
   // caught up as soon as the program runs, so that the first picture is not later for it.
   const auto switchedOn = std::chrono::steady_clock::now();
@@ -554,4 +554,5 @@ int RunInWindow(const WindowOptions& options, const WindowedProgram& program) {
   return exitCode;
 }
 
+}  // namespace window
 }  // namespace pc
