@@ -29,6 +29,8 @@
 #include "window/sdl_window.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -254,6 +256,29 @@ TEST(WindowSmoke, NoDisplayIsOneClearLineAndExitCode1) {
             "WAYLAND_DISPLAY is set); run with --headless to play without one\n");
 }
 
+// A video driver that shows nothing (SDL_VIDEODRIVER may name one) would play where nobody
+// sees it and then wait for ever for a key: refused in one line, as a missing display is.
+TEST(WindowSmoke, AVideoDriverThatShowsNothingIsRefused) {
+  for (const char* driver : {"dummy", "offscreen", "evdev"}) {
+    ScopedEnv video("SDL_VIDEODRIVER", driver);
+    bool ran = false;
+    WindowOptions options = Titled("unseen");
+    options.endRequested = [] { return true; };  // no waiting for a key nobody can give
+    testing::internal::CaptureStderr();
+    const int code = window::RunInSdlWindow(options, [&ran](Backend&, DisplaySink&) {
+      ran = true;
+      return 0;
+    });
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1) << driver;
+    EXPECT_FALSE(ran) << driver;
+    EXPECT_TRUE(test_support::MatchesWhole(
+        error, "unseen: cannot open a window: [^\n]*" + std::string(driver) +
+                   "[^\n]*; run with --headless to play without one\n"))
+        << error;
+  }
+}
+
 // Each test on an X server of its own, DISPLAY naming it.
 class WindowOnXvfb : public testing::Test {
  protected:
@@ -432,6 +457,66 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheRunAtOnce) {
   // Left alone the program would go on for 20 s. The bound leaves room for the window's
   // teardown on a loaded machine (a few hundred ms under the sanitizer beside other tests).
   EXPECT_LT(ended - closedAt, 3s);
+}
+
+// A program that ends while the window waits: the window closes without an event sent to
+// it through the X server to wake it. Such an event, sent from another connection just as
+// the window closes, could reach the server after the window had gone (on a busy machine),
+// a BadWindow error.
+TEST_F(WindowOnXvfb, NothingIsSentToTheWindowToWakeIt) {
+  static std::atomic<int> wakeUps{0};
+  static Atom wakeUp = 0;
+  wakeUps = 0;
+  wakeUp = XInternAtom(x, "_SDL_WAKEUP", False);
+  WindowOptions options = Titled("wake");
+  options.endRequested = [] { return true; };
+  const int code = window::RunInSdlWindow(options, [&](Backend&, DisplaySink&) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(
+        [](void*, SDL_Event* event) {
+          if (event->type != SDL_SYSWMEVENT) return 0;
+          const XEvent& sent = event->syswm.msg->msg.x11.event;
+          if (sent.type == ClientMessage && sent.xclient.message_type == wakeUp) ++wakeUps;
+          return 0;
+        },
+        nullptr);
+    std::this_thread::sleep_for(300ms);  // the window is waiting by now
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(wakeUps, 0);
+}
+
+// Any X protocol error on the window's connection (here: another client destroyed the
+// window under it) ends the run with one line and exit status 1, never Xlib's own message.
+TEST_F(WindowOnXvfb, AnXErrorIsOneLineAndExitStatus1) {
+  std::thread destroyer([&] {
+    const Window window = FindWindow(x, "gone", std::chrono::steady_clock::now() + 15s);
+    if (!window) return;
+    std::this_thread::sleep_for(200ms);
+    XDestroyWindow(x, window);
+    XSync(x, False);
+  });
+  WindowOptions options = Titled("gone");
+  options.endRequested = [] { return true; };  // no key to wait for: the window is gone
+  testing::internal::CaptureStderr();
+  const int code = window::RunInSdlWindow(options, [&](Backend& backend, DisplaySink& sink) {
+    DisplayState display;
+    display.mode = 0x13;
+    for (uint64_t n = 1; n <= 140; ++n) {
+      backend.WaitUntil(RetraceTime(n));
+      if (backend.QuitRequested()) return 0;
+      display.dac[0].red = static_cast<uint8_t>(n % 64);  // a new picture every retrace
+      sink.Retrace(display, n);
+    }
+    return 99;
+  });
+  const std::string error = testing::internal::GetCapturedStderr();
+  destroyer.join();
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(test_support::MatchesWhole(
+      error, "gone: the X server refused a request \\(Bad[A-Za-z]+ [^\n]*\\)\n"))
+      << error;
 }
 
 // ---- The viewer, on the real bounce -----------------------------------------------------

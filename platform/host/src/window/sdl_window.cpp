@@ -32,6 +32,7 @@
 #include "window/scaling.h"
 #include "window/screen.h"
 #include "window/window_link.h"
+#include "window/x11_connection.h"
 
 namespace pc {
 namespace window {
@@ -191,6 +192,7 @@ class WindowedRun {
         options_(options),
         name_(name),
         window_(window),
+        x11_(X11Connection::Of(window)),
         screen_(window, renderer, InitialView(options)),
         link_(
             sleeper_, [this] { Wake(); }, options.keys) {}
@@ -205,6 +207,8 @@ class WindowedRun {
 
  private:
   void Wake();
+  bool WaitForEvents(int timeoutMs);
+  bool XFailed();
   void Handle(const SDL_Event& event);
   void Do(WindowAction action);
   void ShowNewest();
@@ -217,7 +221,8 @@ class WindowedRun {
   const WindowOptions& options_;
   std::string name_;
   SDL_Window* window_ = nullptr;
-  Size windowed_{};  // the window's size before full screen
+  std::unique_ptr<X11Connection> x11_;  // null off X11
+  Size windowed_{};                     // the window's size before full screen
   Screen screen_;
   KeyRouter router_;
   SteadySleeper sleeper_;
@@ -234,6 +239,7 @@ class WindowedRun {
   BlinkPhase shownPhase_{};
   bool quit_ = false;
   bool dismissed_ = false;
+  bool failed_ = false;  // the X server refused a request: the run ends with exit status 1
 
   // The viewer's display.
   Nanoseconds statusUntil_{0};
@@ -246,9 +252,31 @@ void WindowedRun::Wake() {
   // wake-up event would cost a round trip through the X server for every picture.
   if (!programDone_ && link_.clock().paced() && !link_.RestartWanted()) return;
   if (wakePending_.exchange(true)) return;
+  if (x11_) {
+    x11_->Wake();
+    return;
+  }
   SDL_Event event{};
   event.type = wakeEvent_;
   SDL_PushEvent(&event);
+}
+
+bool WindowedRun::WaitForEvents(int timeoutMs) {
+  if (!x11_) return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
+  const bool any = x11_->Wait(timeoutMs);
+  wakePending_ = false;
+  return any;
+}
+
+// An X protocol error ends the run, said in one line, as a display that cannot be used.
+bool WindowedRun::XFailed() {
+  if (failed_ || !x11_) return failed_;
+  const std::string error = TakeX11Error();
+  if (error.empty()) return false;
+  std::cerr << name_ << ": " << error << '\n';
+  failed_ = quit_ = true;
+  link_.RequestQuit();
+  return true;
 }
 
 void WindowedRun::Do(WindowAction action) {
@@ -471,7 +499,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
 
   while (true) {
     // One wait, then what it gathered, without asking the X server again for every event.
-    if (SDL_WaitEventTimeout(nullptr, WaitMs())) {
+    if (WaitForEvents(WaitMs())) {
       SDL_Event events[16];
       int count = 0;
       while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
@@ -479,8 +507,10 @@ int WindowedRun::Run(const WindowedProgram& program) {
         for (int i = 0; i < count; ++i) Handle(events[i]);
       }
     }
-    ShowNewest();
-    UpdateOverlay();
+    if (!XFailed()) {
+      ShowNewest();
+      UpdateOverlay();
+    }
     if (programDone_) {
       if (quit_ || dismissed_ || (options_.endRequested && options_.endRequested())) break;
       if (haveDisplay_ && display_.mode != 0x13) ShowLeftScreen();
@@ -489,7 +519,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
   link_.RequestQuit();
   worker.join();
   if (options_.keysPlayed) *options_.keysPlayed = KeysPlayed();
-  return exitCode;
+  return failed_ ? 1 : exitCode;
 }
 
 }  // namespace
@@ -514,6 +544,15 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
   SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     return NoWindow(name, "no display at " + displays.names + " (" + SDL_GetError() + ")");
+  }
+  // SDL_VIDEODRIVER may name a driver that draws where nobody can see: the run would play
+  // unseen, then wait for ever for a key.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  for (const char* unseen : {"dummy", "offscreen", "evdev"}) {
+    if (driver == unseen) {
+      return NoWindow(name, "the video driver " + Quoted(driver) + " (" + displays.names +
+                                ") shows nothing on a screen");
+    }
   }
 
   SDL_Rect usable{};
@@ -551,6 +590,11 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
+  // Errors of the last requests come when SDL closes its connections.
+  if (const std::string error = TakeX11Error(); !error.empty()) {
+    std::cerr << name << ": " << error << '\n';
+    exitCode = 1;
+  }
   return exitCode;
 }
 

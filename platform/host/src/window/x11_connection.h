@@ -1,0 +1,47 @@
+// What the window does on an X server beyond what SDL does for it.
+//
+// The wait: SDL wakes a thread waiting for events by sending an X event to the window, from a
+// connection of its own. An event sent just as the window is being closed may reach the
+// server after the window is gone, a BadWindow error that Xlib's own handler turns into
+// its own message and exit status. On X11 the window therefore waits by itself, for the X
+// connection or a wake-up of its own, and nothing is ever sent to the window to wake it.
+//
+// The errors: any X protocol error on the window's connection is kept, in words, for the
+// window to end the run with one line (those of other connections go to the handler that
+// was there before). Xlib's functions are taken from the library that SDL has already
+// loaded, never from anywhere else.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace pc::window {
+
+class X11Connection {
+ public:
+  // The window's connection, or null when the window is not on an X server. From then on
+  // its protocol errors are kept for TakeX11Error.
+  static std::unique_ptr<X11Connection> Of(SDL_Window* window);
+  ~X11Connection();
+  X11Connection(const X11Connection&) = delete;
+  X11Connection& operator=(const X11Connection&) = delete;
+
+  // Waits at most `timeoutMs` for an event or a wake-up; true when either came. SDL's queue
+  // holds every event the server had sent by then.
+  bool Wait(int timeoutMs);
+  // From any thread.
+  void Wake();
+
+ private:
+  X11Connection(int connection, int wake) noexcept : connection_(connection), wake_(wake) {}
+  int connection_ = -1;
+  int wake_ = -1;
+};
+
+// The first X protocol error on the window's connection, in words, once: empty when there
+// was none and after it was taken.
+std::string TakeX11Error();
+
+}  // namespace pc::window
