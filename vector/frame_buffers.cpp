@@ -61,7 +61,7 @@ void WalkLine(uint8_t* work, const uint8_t* gradient, const LineWalk& line) {
 // Both ends, and so every pixel between them, within the picture.
 bool InsidePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   auto inside = [](int16_t value, int end) { return static_cast<uint16_t>(value) < end; };
-  return inside(x1, ScreenWidth) & inside(x2, ScreenWidth) & inside(y1, ScreenHeight) &
+  return inside(x1, ScreenWidth) && inside(x2, ScreenWidth) && inside(y1, ScreenHeight) &&
          inside(y2, ScreenHeight);
 }
 
