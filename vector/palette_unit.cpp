@@ -42,9 +42,10 @@ void ClearPalette(Palette& p) {
   for (Colour& entry : p.entries) entry = Colour{};
 }
 
+// GetColor for every entry, the entry's colour taken whole: every closing frame reads the
+// whole DAC, so each entry costs as few instructions as it can.
 void ReadPalette(Palette& p) {
-  for (int e = 0; e <= PaletteEntries - 1; ++e)
-    GetColor(static_cast<uint8_t>(e), p[e].red, p[e].green, p[e].blue);
+  for (int e = 0; e <= PaletteEntries - 1; ++e) p[e] = ReadDacEntry(static_cast<uint8_t>(e));
 }
 
 void WritePalette(const Palette& p) {
@@ -88,9 +89,12 @@ void FadeStepToward(uint8_t red, uint8_t green, uint8_t blue) {
   ReadPalette(current);
   // Entry by entry, each component toward its own goal: no index arithmetic per component,
   // since this runs in every closing frame.
+  // Up by one if below, then down by one if above, by adding the comparisons: no branch.
   auto step = [](uint8_t& component, uint8_t goal) {
-    if (component < goal) ++component;
-    if (component > goal) --component;
+    uint8_t value = component;
+    value = static_cast<uint8_t>(value + (value < goal));
+    value = static_cast<uint8_t>(value - (value > goal));
+    component = value;
   };
   for (Colour& entry : current.entries) {
     step(entry.red, red);
