@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "pending_file.h"
 #include "platform/core/quoted.h"
@@ -25,10 +26,26 @@ struct PngErrors {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-}  // namespace
+// libpng's output into a string; no exception may pass through libpng, so a string that
+// cannot grow is libpng's error.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  bool grown = true;
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) png_error(png, "out of memory");
+}
 
-bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<PixelShape> shape,
-                     std::string& error) {
+void FlushNothing(png_structp) {}
+
+// The picture as a PNG through libpng, which `attach` points at where the bytes go; false
+// with the reason in `error`: `streamError`'s when it has one, else libpng's.
+template <typename Attach, typename StreamError>
+bool EncodePng(const IndexedPicture& picture, std::optional<PixelShape> shape, std::string& error,
+               Attach attach, StreamError streamError) {
   PngErrors errors;
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
@@ -38,14 +55,14 @@ bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<Pi
     error = "out of memory";
     return false;
   }
-  // The stream's own error (a full disk, say) says more than libpng's "Write Error".
   errno = 0;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = std::ferror(file) && errno != 0 ? std::strerror(errno) : errors.message;
+    error = streamError();
+    if (error.empty()) error = errors.message;
     return false;
   }
-  png_init_io(png, file);
+  attach(png);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -65,6 +82,26 @@ bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<Pi
   return true;
 }
 
+}  // namespace
+
+bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<PixelShape> shape,
+                     std::string& error) {
+  return EncodePng(
+      picture, shape, error, [file](png_structp png) { png_init_io(png, file); },
+      // The stream's own error (a full disk, say) says more than libpng's "Write Error".
+      [file]() -> std::string {
+        return std::ferror(file) && errno != 0 ? std::strerror(errno) : "";
+      });
+}
+
+bool EncodeIndexedPng(const IndexedPicture& picture, std::string& png, std::string& error) {
+  png.clear();
+  return EncodePng(
+      picture, std::nullopt, error,
+      [&png](png_structp p) { png_set_write_fn(p, &png, AppendBytes, FlushNothing); },
+      []() { return std::string(); });
+}
+
 bool WritePendingPng(PendingFile& pending, const IndexedPicture& picture,
                      std::optional<PixelShape> shape, std::string& why) {
   const int fd = pending.ReleaseFd();
@@ -80,18 +117,6 @@ bool WritePendingPng(PendingFile& pending, const IndexedPicture& picture,
     written = false;
   }
   return written;
-}
-
-bool WriteIndexedPngFile(const std::string& path, const IndexedPicture& picture,
-                         std::string& error) {
-  PendingFile pending;
-  if (!pending.Create(path, error)) return false;
-  std::string why;
-  if (!WritePendingPng(pending, picture, std::nullopt, why)) {
-    error = "cannot write " + Quoted(path) + ": " + why;
-    return false;  // the pending file removes its temporary
-  }
-  return pending.Commit(error);
 }
 
 }  // namespace pc

@@ -29,9 +29,8 @@ class PendingFile;
 bool WritePendingPng(PendingFile& pending, const IndexedPicture& picture,
                      std::optional<PixelShape> shape, std::string& why);
 
-// Writes `path` whole or not at all (under a temporary name until complete); false with
-// `error` set ("cannot write 'PATH': ...").
-bool WriteIndexedPngFile(const std::string& path, const IndexedPicture& picture,
-                         std::string& error);
+// The picture as an 8-bit palette PNG in `png` (replacing what it held, its memory kept for
+// the next); false with the reason in `error`.
+bool EncodeIndexedPng(const IndexedPicture& picture, std::string& png, std::string& error);
 
 }  // namespace pc
