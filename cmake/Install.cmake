@@ -1,9 +1,9 @@
 # Installing: both programs in bin/, the window module they load in lib/.../bbs-intros/, a
 # manual page for each made by help2man from its own --help and --version, the README
-# (without its pictures), the licence and the changelog in share/doc, the desktop's entries,
-# icons and metainfo, and the DOS release and web page in share/bbs-intros
-# (cmake/Desktop.cmake); and the Debian package that CPack makes of the same
-# (cmake --workflow --preset package).
+# (without its pictures) with the documents it links to, the licence and the changelog in
+# share/doc, the desktop's entries, icons and metainfo, and the DOS release and web page in
+# share/bbs-intros (cmake/Desktop.cmake); and the Debian package that CPack makes of the
+# same (cmake --workflow --preset package).
 include(GNUInstallDirs)
 
 set(INTROS_PACKAGE bbs-intros)
@@ -47,6 +47,9 @@ if(TARGET platform_window_module)
   install(TARGETS platform_window_module LIBRARY DESTINATION ${INTROS_WINDOW_MODULE_DIR})
 endif()
 install(FILES ${INTROS_PLAIN_README} DESTINATION ${INTROS_DOC_DIR})
+# The documents that the README links to, so that its links lead somewhere once installed.
+file(GLOB INTROS_DOCUMENTS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${INTROS_DOCUMENTS} DESTINATION ${INTROS_DOC_DIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${INTROS_DOC_DIR} RENAME copyright)
 # Debian keeps the changelog compressed, as it does manual pages.
 if(INTROS_GZIP)

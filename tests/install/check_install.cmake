@@ -58,6 +58,19 @@ file(READ ${readme} text)
 if(text MATCHES "!\\[" OR NOT text MATCHES "## Quick start" OR NOT text MATCHES "The pictures of this README stay")
   fail("the installed README still shows pictures, or lost its text:\n${text}")
 endif()
+# Every link of the installed README and its documents to a file leads to an installed file.
+file(GLOB documents ${prefix}/share/doc/bbs-intros/docs/*.md)
+foreach(document ${readme} ${documents})
+  file(READ ${document} text)
+  get_filename_component(folder ${document} DIRECTORY)
+  string(REGEX MATCHALL "\\]\\(([^)#:]+)(#[^)]*)?\\)" links "${text}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\]\\(([^)#]+).*" "\\1" target "${link}")
+    if(NOT EXISTS ${folder}/${target})
+      fail("${document} links to ${target}, which the install lacks")
+    endif()
+  endforeach()
+endforeach()
 
 # The desktop: an entry, metainfo and the icons at every hicolor size for each intro, all
 # valid; the DOS release beside them.
