@@ -2,22 +2,23 @@
 # Measures the project's figures and writes them into docs/figures.md, so that no document
 # quotes a figure by hand: the Google Benchmark programs (medians, each beside the plain
 # operation it is compared with, and the ratio), the files' sizes, whole headless runs and
-# recordings, and the whole-run scripts of bench/ (the window beside DOSBox, the DOSBox speed
-# the .EXEs need, a clean build), the browser's real-time figures, the test suites' times and,
-# when asked for by name, the fresh-machine check.
+# recordings, the whole-run scripts of bench/ (the start without a window, the capture beside
+# ffmpeg, the window beside DOSBox, the DOSBox speed the .EXEs need, a clean build), the
+# browser's real-time figures, the test suites' times and, when asked for by name, the
+# fresh-machine check.
 #
 #   bench/figures.sh [PART]...   (default: every part but fresh-machine)
-# Parts: benchmarks sizes runs window dos build web suites fresh-machine. BUILD (default
-# build/default) and WEB_BUILD (default build/web) name the builds measured. Each part is a
-# section of the file with its own date and machine: the parts not run keep their section as
-# it was, and a part whose tools or builds are missing says so in its section.
+# Parts: benchmarks sizes runs start capture window dos build web suites fresh-machine.
+# BUILD (default build/default) and WEB_BUILD (default build/web) name the builds measured.
+# Each part is a section of the file with its own date and machine: the parts not run keep
+# their section as it was, and a part whose tools or builds are missing says so there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build/default}
 web=${WEB_BUILD:-build/web}
 out=docs/figures.md
-all_parts=(benchmarks sizes runs window dos build web suites fresh-machine)
-default_parts=(benchmarks sizes runs window dos build web suites)
+all_parts=(benchmarks sizes runs start capture window dos build web suites fresh-machine)
+default_parts=(benchmarks sizes runs start capture window dos build web suites)
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${default_parts[@]}")
 for part in "${parts[@]}"; do
@@ -52,8 +53,7 @@ part_benchmarks() {
   for program in bounce/bounce_bench vector/vector_bench vector_frame/vector_frame_bench \
                  window/window_bench window/seek_bench; do
     if [ -x "$bench/$program" ]; then
-      "$bench/$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        --benchmark_color=false 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' >>"$work/console.txt" ||
+      "$bench/$program" --benchmark_repetitions=5 --benchmark_color=false 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' >>"$work/console.txt" ||
         echo "- $program failed."
     else
       echo "- $program was not built (its libraries are missing), left out."
@@ -149,37 +149,48 @@ part_runs() {
   echo "| \`vector --headless --unpaced --stop 3000ms\` | $(seconds_of "$vector" --headless --unpaced --stop 3000ms || true) |"
 }
 
-# A script's own output, as it printed it.
-verbatim() {
+# A whole-run script's own output, as it printed it, after a line that says what it measures:
+#   script_part "WHAT IT MEASURES" TOOL... -- COMMAND...
+script_part() {
+  local what=$1 tool
+  shift
+  while [ "$1" != -- ]; do
+    have "$1" || { missing "$1 is not installed, which it needs"; return; }
+    shift
+  done
+  shift
+  echo "\`$*\`: $what"
+  echo
   echo '```'
   "$@" 2>&1 || echo "(exit status $?)"
   echo '```'
 }
 
 part_window() {
-  for tool in Xvfb xdotool dosbox /usr/bin/time bc; do
-    have "$tool" || { missing "$tool is not installed (bench/window/window_cost_under_xvfb.sh)"; return; }
-  done
-  echo "\`bench/window/window_cost_under_xvfb.sh $build\`: a whole run of bounce without a key in its"
-  echo "window on Xvfb, beside DOSBox showing BOUNCE.EXE at the same size."
-  echo
-  verbatim bench/window/window_cost_under_xvfb.sh "$build"
+  script_part "a whole run of bounce without a key in its window on Xvfb, beside DOSBox showing
+BOUNCE.EXE at the same size." Xvfb xdotool dosbox /usr/bin/time bc -- \
+    bench/window/window_cost_under_xvfb.sh "$build"
+}
+
+part_start() {
+  script_part "bounce where no window is asked for (--help, a whole headless run), beside the
+same bounce built without any window support." ldd -- bench/start/start_cost.sh "$build"
+}
+
+part_capture() {
+  script_part "--capture of a whole bounce run beside ffmpeg writing the same pictures as PNGs." \
+    ffmpeg -- bench/capture/capture_vs_ffmpeg.sh "$build"
 }
 
 part_dos() {
-  have dosbox || { missing "dosbox is not installed (bench/dos/min_cycles.sh)"; return; }
-  echo "\`bench/dos/min_cycles.sh $build\`: the smallest DOSBox \`cycles=fixed\` at which a whole run"
-  echo "draws one frame per retrace (bounce without a key; vector 700 frames, Escape, the 63"
-  echo "closing frames)."
-  echo
-  verbatim bench/dos/min_cycles.sh "$build"
+  script_part "the smallest DOSBox cycles=fixed at which a whole run draws one frame per retrace
+(bounce without a key; vector 700 frames, Escape, the 63 closing frames)." dosbox -- \
+    bench/dos/min_cycles.sh "$build"
 }
 
 part_build() {
-  have ninja || { missing "ninja is not installed (bench/build/clean_build.sh)"; return; }
-  echo "\`bench/build/clean_build.sh\`: a clean build of the default preset with one job per core."
-  echo
-  verbatim bench/build/clean_build.sh
+  script_part "a clean build of the default preset with one job per core." ninja -- \
+    bench/build/clean_build.sh
 }
 
 # web: the browser's real-time tests print the first picture, the pacing and the renderer's CPU.
@@ -224,6 +235,8 @@ title() {
     benchmarks) echo "Benchmarks" ;;
     sizes) echo "Sizes" ;;
     runs) echo "Whole runs and recordings" ;;
+    start) echo "Starting without a window" ;;
+    capture) echo "Capture beside ffmpeg" ;;
     window) echo "The window beside DOSBox" ;;
     dos) echo "The DOSBox speed the executables need" ;;
     build) echo "A clean build" ;;
