@@ -1,12 +1,12 @@
 #include "indexed_png.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
+
+#include "platform/png/png_codec.h"
 
 namespace bounce_assets {
 
@@ -17,38 +17,19 @@ std::string AssetPath(const std::string& name) {
 IndexedPng ReadIndexedPng(const std::string& name) {
   IndexedPng image;
   const std::string path = AssetPath(name);
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) {
-    ADD_FAILURE() << "cannot open " << path;
+  std::string error;
+  std::optional<png_codec::Decoded> read =
+      png_codec::ReadFile(path, png_codec::ReadAs::Indexed, error);
+  if (!read) {
+    ADD_FAILURE() << "cannot read " << path << ": " << error;
     return image;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    ADD_FAILURE() << "libpng cannot read " << path;
-    return IndexedPng{};
-  }
-  png_init_io(png, file.get());
-  png_read_info(png, info);
-  image.width = static_cast<int>(png_get_image_width(png, info));
-  image.height = static_cast<int>(png_get_image_height(png, info));
-  image.bit_depth = png_get_bit_depth(png, info);
-  image.colour_type = png_get_color_type(png, info);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count) != 0) {
-    for (int i = 0; i < count; ++i)
-      image.plte.push_back({colours[i].red, colours[i].green, colours[i].blue});
-  }
-  const size_t rowBytes = png_get_rowbytes(png, info);
-  image.pixels.resize(rowBytes * static_cast<size_t>(image.height));
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < image.height; ++y)
-    rows.push_back(image.pixels.data() + rowBytes * static_cast<size_t>(y));
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
+  image.width = read->width;
+  image.height = read->height;
+  image.bit_depth = read->bitDepth;
+  image.indexed = read->indexed;
+  image.pixels = std::move(read->pixels);
+  for (const png_codec::Colour8 c : read->palette) image.plte.push_back({c.red, c.green, c.blue});
   return image;
 }
 

@@ -13,7 +13,7 @@ struct IndexedPng {
   int width = 0;
   int height = 0;
   int bit_depth = 0;
-  int colour_type = 0;
+  bool indexed = false;                           // stored with a palette
   std::vector<std::uint8_t> pixels;               // raw palette indices, row by row
   std::vector<std::array<std::uint8_t, 3>> plte;  // as stored
 

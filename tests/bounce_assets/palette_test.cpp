@@ -75,7 +75,7 @@ TEST(BouncePalette, IsThePlteOfEveryImage) {
     SCOPED_TRACE(name);
     const IndexedPng image = ReadIndexedPng(name);
     EXPECT_EQ(image.bit_depth, 8);
-    EXPECT_EQ(image.colour_type, 3);  // palette
+    EXPECT_TRUE(image.indexed);
     ASSERT_EQ(image.plte.size(), 256u);
     for (size_t i = 0; i < 256; ++i) {
       for (size_t c = 0; c < 3; ++c) {

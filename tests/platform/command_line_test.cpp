@@ -1,6 +1,5 @@
 // The programs' shared command line, tried on the stand-in program's executable.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "platform/core/headless_run.h"
 #include "platform/core/quoted.h"
+#include "platform/png/png_codec.h"
 #include "run_command.h"
 #include "temp_folder.h"
 
@@ -27,27 +28,12 @@ Outcome RunStandin(const std::string& arguments) {
   return test_support::RunCommand(std::string(STANDIN_PATH) + " " + arguments);
 }
 
-struct PngFile {
-  int width = 0;
-  int height = 0;
-  bool indexed = false;
-  std::vector<png_byte> pixels;
-  std::vector<png_byte> palette;
-};
-
-PngFile ReadPng(const std::string& path) {
-  PngFile file;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return file;
-  file.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  file.width = static_cast<int>(image.width);
-  file.height = static_cast<int>(image.height);
-  file.pixels.resize(PNG_IMAGE_SIZE(image));
-  file.palette.resize(PNG_IMAGE_COLORMAP_SIZE(image));
-  png_image_finish_read(&image, nullptr, file.pixels.data(), 0, file.palette.data());
-  return file;
+// The picture's indices and palette; nothing read (not indexed, no size) when it cannot be.
+png_codec::Decoded ReadPng(const std::string& path) {
+  std::string error;
+  std::optional<png_codec::Decoded> read =
+      png_codec::ReadFile(path, png_codec::ReadAs::Indexed, error);
+  return read ? std::move(*read) : png_codec::Decoded{};
 }
 
 TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
@@ -177,16 +163,16 @@ TEST(CommandLine, HeadlessRunWithKeysCaptureAndReport) {
   EXPECT_EQ(files, 6u);
   // Graphics as 320x200 indexed pictures whose palette is the DAC widened to 8 bits; the
   // text screen left at exit as 720x400.
-  const PngFile graphics = ReadPng((dir / "000002.png").string());
+  const png_codec::Decoded graphics = ReadPng((dir / "000002.png").string());
   ASSERT_TRUE(graphics.indexed);
   EXPECT_EQ(graphics.width, 320);
   EXPECT_EQ(graphics.height, 200);
   EXPECT_EQ(graphics.pixels[40], 1);  // the pattern's second square
-  EXPECT_EQ((std::vector<int>{graphics.palette[3], graphics.palette[4], graphics.palette[5]}),
-            (std::vector<int>{255, 0, 0}));
-  EXPECT_EQ((std::vector<int>{graphics.palette[3 * 7], graphics.palette[3 * 7 + 1]}),
+  ASSERT_EQ(graphics.palette.size(), 256u);
+  EXPECT_EQ(graphics.palette[1], (png_codec::Colour8{255, 0, 0}));
+  EXPECT_EQ((std::vector<int>{graphics.palette[7].red, graphics.palette[7].green}),
             (std::vector<int>{170, 170}));  // 42 widens to 170
-  const PngFile textPicture = ReadPng((dir / "000006.png").string());
+  const png_codec::Decoded textPicture = ReadPng((dir / "000006.png").string());
   EXPECT_EQ(textPicture.width, 720);
   EXPECT_EQ(textPicture.height, 400);
 

@@ -2,7 +2,6 @@
 // the GIF is decoded with giflib, videos are read back with ffprobe and ffmpeg.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/headless_run.h"
+#include "platform/png/png_codec.h"
 #include "record/recorder.h"
 #include "record/screenshot.h"
 #include "record_subject.h"
@@ -52,39 +53,20 @@ struct RgbImage {
 struct Png {
   RgbImage image;
   bool indexed = false;
-  png_uint_32 perUnitX = 0;
-  png_uint_32 perUnitY = 0;
+  uint32_t perUnitX = 0;
+  uint32_t perUnitY = 0;
 };
 
 Png ReadPng(const fs::path& path) {
-  Png out;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return Png{};
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  out.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-  int unit = 0;
-  png_get_pHYs(png, info, &out.perUnitX, &out.perUnitY, &unit);
-  png_set_palette_to_rgb(png);
-  png_set_strip_alpha(png);
-  png_read_update_info(png, info);
-  out.image.width = static_cast<int>(png_get_image_width(png, info));
-  out.image.height = static_cast<int>(png_get_image_height(png, info));
-  out.image.rgb.resize(static_cast<size_t>(out.image.width * out.image.height * 3));
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < out.image.height; ++y)
-    rows.push_back(out.image.rgb.data() + static_cast<size_t>(y * out.image.width * 3));
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return out;
+  std::string error;
+  std::optional<png_codec::Decoded> read =
+      png_codec::ReadFile(path.string(), png_codec::ReadAs::Rgb, error);
+  if (!read) return Png{};
+  const png_codec::PixelShape shape = read->shape.value_or(png_codec::PixelShape{0, 0});
+  return {{read->width, read->height, std::move(read->pixels)},
+          read->indexed,
+          shape.perUnitX,
+          shape.perUnitY};
 }
 
 // Nearest-neighbour: output (X, Y) shows source (X * w / width, Y * h / height).
@@ -347,7 +329,7 @@ TEST(Screenshot, GraphicsAt1600x1200AndTheTextScreenWithItsPixelShape) {
     const pc::DisplayState* display;
     uint64_t retrace;
     int width, height;
-    png_uint_32 perUnitX, perUnitY;  // square pixels: every viewer shows both at 4:3
+    uint32_t perUnitX, perUnitY;  // square pixels: every viewer shows both at 4:3
   };
   for (const Case& c : {Case{&graphics, 10, 1600, 1200, 1, 1},
                         Case{&result.finalDisplay, result.retraces, 1600, 1200, 1, 1}}) {

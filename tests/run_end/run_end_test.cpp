@@ -3,7 +3,6 @@
 // own, in a private folder; afterwards the folder holds only whole files.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,11 +16,13 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/png/png_codec.h"
 #include "run_command.h"
 #include "temp_folder.h"
 
@@ -128,12 +129,8 @@ std::vector<std::string> Leftovers(const fs::path& folder) {
 }
 
 bool WholePng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+  std::string error;
+  return png_codec::ReadFile(path.string(), png_codec::ReadAs::Rgb, error).has_value();
 }
 
 // The number of frames of a GIF that giflib reads to its end, or -1.

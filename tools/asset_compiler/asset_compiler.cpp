@@ -23,18 +23,19 @@
 // NAME (the DOS build keeps large constants above its 64 KB of near data that way).
 // Every array also has SYMBOL_size. Errors: one line on stderr, exit code 1 (bad input) or
 // 2 (bad usage).
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/cp437.h"
+#include "platform/png/png_codec.h"
 
 namespace {
 
@@ -96,28 +97,25 @@ int IntOption(const std::map<std::string, std::string>& options, const std::stri
 
 void CompilePng(const std::string& in, std::ostream& out, const std::string& symbol,
                 const std::map<std::string, std::string>& options) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, in.c_str())) Fail(in + ": " + image.message);
-  if ((image.format & PNG_FORMAT_FLAG_COLORMAP) == 0) {
-    png_image_free(&image);
-    Fail(in + ": not an indexed-colour PNG");
-  }
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  std::vector<png_byte> colourMap(PNG_IMAGE_COLORMAP_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, colourMap.data()))
-    Fail(in + ": " + image.message);
-  const int width = IntOption(options, "width", static_cast<int>(image.width));
-  const int height = IntOption(options, "height", static_cast<int>(image.height));
-  if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
-    Fail(in + ": is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+  std::string error;
+  const std::optional<png_codec::Decoded> image =
+      png_codec::ReadFile(in, png_codec::ReadAs::Indexed, error);
+  if (!image) Fail(in + ": " + error);
+  const int width = IntOption(options, "width", image->width);
+  const int height = IntOption(options, "height", image->height);
+  if (image->width != width || image->height != height) {
+    Fail(in + ": is " + std::to_string(image->width) + "x" + std::to_string(image->height) +
          ", must be " + std::to_string(width) + "x" + std::to_string(height));
   }
-  WriteArray(out, "unsigned char", symbol, std::vector<int>(pixels.begin(), pixels.end()));
+  WriteArray(out, "unsigned char", symbol,
+             std::vector<int>(image->pixels.begin(), image->pixels.end()));
   std::vector<int> palette(768, 0);
-  for (size_t i = 0; i < colourMap.size() && i < palette.size(); ++i)
-    palette[i] = colourMap[i] >> 2;
+  for (size_t i = 0; i < image->palette.size() && 3 * i < palette.size(); ++i) {
+    const png_codec::Colour8 c = image->palette[i];
+    palette[3 * i] = c.red >> 2;
+    palette[3 * i + 1] = c.green >> 2;
+    palette[3 * i + 2] = c.blue >> 2;
+  }
   WriteArray(out, "unsigned char", symbol + "_palette", palette);
 }
 

@@ -8,9 +8,8 @@
 // --ninth adds the text mode's ninth column (a copy of column 7 for codes 0xC0..0xDF).
 // --dots D draws each set pixel as one dot D pixels from the next, as the dot scroller does.
 // Exit codes: 1 bad input, 2 bad usage.
-#include <png.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,14 +17,15 @@
 
 #include "glyph_file.h"
 #include "platform/core/cp437.h"
+#include "platform/png/png_codec.h"
 
 namespace {
 
 struct Canvas {
   int width = 0;
   int height = 0;
-  std::vector<png_byte> pixels;
-  void Fill(int x, int y, int w, int h, png_byte value) {
+  std::vector<std::uint8_t> pixels;
+  void Fill(int x, int y, int w, int h, std::uint8_t value) {
     for (int row = y; row < y + h; ++row)
       for (int column = x; column < x + w; ++column)
         pixels[static_cast<size_t>(row * width + column)] = value;
@@ -38,8 +38,8 @@ struct Layout {
   bool dots = false;
 };
 
-constexpr png_byte Ink = 255;
-constexpr png_byte Grid = 70;
+constexpr std::uint8_t Ink = 255;
+constexpr std::uint8_t Grid = 70;
 
 void DrawGlyph(Canvas& canvas, const fonttools::GlyphFont& font, int code, int x, int y,
                const Layout& layout) {
@@ -162,13 +162,13 @@ int main(int argc, char** argv) {
       scaled.pixels[static_cast<size_t>(y * scaled.width + x)] =
           canvas.pixels[static_cast<size_t>((y / scale) * canvas.width + x / scale)];
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(scaled.width);
-  image.height = static_cast<png_uint_32>(scaled.height);
-  image.format = PNG_FORMAT_GRAY;
-  if (!png_image_write_to_file(&image, argv[2], 0, scaled.pixels.data(), 0, nullptr)) {
-    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", argv[2], image.message);
+  // As libpng's simplified writer made it: an sRGB chunk, its default compression.
+  std::string error;
+  if (!png_codec::WriteFile(
+          argv[2],
+          {scaled.width, scaled.height, png_codec::PixelFormat::Grey, scaled.pixels.data(), {}},
+          {-1, std::nullopt, true}, error)) {
+    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", argv[2], error.c_str());
     return 1;
   }
   return 0;

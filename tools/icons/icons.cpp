@@ -5,17 +5,18 @@
 // --brightest it is the brightest of them instead, so that the one-pixel lines of a wire
 // frame on black stay lines at the small sizes instead of fading into the black. Exit status
 // 1 when a file cannot be read or written, 2 for wrong arguments.
-#include <png.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/png/png_codec.h"
 
 namespace {
 
@@ -32,32 +33,26 @@ struct Square {
 };
 
 bool ReadRgb(const std::string& path, Picture& picture, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    error = "cannot read '" + path + "': " + image.message;
+  std::string why;
+  std::optional<png_codec::Decoded> read = png_codec::ReadFile(path, png_codec::ReadAs::Rgb, why);
+  if (!read) {
+    error = "cannot read '" + path + "': " + why;
     return false;
   }
-  image.format = PNG_FORMAT_RGB;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-    error = "cannot read '" + path + "': " + image.message;
-    png_image_free(&image);
-    return false;
-  }
+  picture.width = read->width;
+  picture.height = read->height;
+  picture.rgb = std::move(read->pixels);
   return true;
 }
 
+// As libpng's simplified writer made them: an sRGB chunk, its default compression.
 bool WriteRgb(const std::string& path, const Picture& picture, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr)) {
-    error = "cannot write '" + path + "': " + image.message;
+  std::string why;
+  if (!png_codec::WriteFile(
+          path,
+          {picture.width, picture.height, png_codec::PixelFormat::Rgb, picture.rgb.data(), {}},
+          {-1, std::nullopt, true}, why)) {
+    error = "cannot write '" + path + "': " + why;
     return false;
   }
   return true;

@@ -1,31 +1,21 @@
-// Indexed pictures to PNG files, the DAC's 6-bit values widened to 8 bits (WidenDacValue).
-// libpng reports its errors to us, never on standard error: a failure is one message of ours.
+// Indexed pictures to PNG files (png_codec), the DAC's 6-bit values widened to 8 bits
+// (WidenDacValue).
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/core/display.h"
+#include "platform/png/png_codec.h"
 
 namespace pc {
 
-// The shape of a pixel, as the pHYs chunk stores it: pixels per unit across and down.
-struct PixelShape {
-  uint32_t perUnitX = 1;
-  uint32_t perUnitY = 1;
-};
-
-// Writes the picture as an 8-bit palette PNG to `file`; false with libpng's reason in
-// `error`. A pHYs chunk is written when a shape is given.
-bool WriteIndexedPng(FILE* file, const IndexedPicture& picture, std::optional<PixelShape> shape,
-                     std::string& error);
+using png_codec::PixelShape;
 
 class PendingFile;
 
 // Writes the picture into the pending file's temporary and closes it; false with the reason
-// in `why`.
+// in `why`. A pHYs chunk is written when a shape is given.
 bool WritePendingPng(PendingFile& pending, const IndexedPicture& picture,
                      std::optional<PixelShape> shape, std::string& why);
 
