@@ -27,6 +27,7 @@
 
 #include "display_hash.h"
 #include "platform/core/backend.h"
+#include "platform/core/dac_colours.h"
 #include "platform/core/headless_run.h"
 #include "platform/core/key_script.h"
 #include "platform/core/machine.h"
@@ -92,10 +93,6 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
   }
 }
 
-uint8_t Widen(uint8_t v) {
-  return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
-
 uint32_t HashRgb(const std::vector<uint8_t>& rgb) {
   DisplayHash hash;
   hash.MixBytes(rgb.data(), rgb.size());
@@ -105,11 +102,12 @@ uint32_t HashRgb(const std::vector<uint8_t>& rgb) {
 std::vector<uint8_t> PictureRgb(const pc::DisplayState& display) {
   std::vector<uint8_t> rgb;
   rgb.reserve(3 * FrameBufferBytes);
+  const auto colours = pc::ColourTable<pc::PixelOrder::Rgb>(display.dac);
   for (const uint8_t index : display.video.pixels) {
-    const Colour& colour = display.dac[index];
-    rgb.push_back(Widen(colour.red));
-    rgb.push_back(Widen(colour.green));
-    rgb.push_back(Widen(colour.blue));
+    const pc::Rgb8 colour = colours[index];
+    rgb.push_back(colour.red);
+    rgb.push_back(colour.green);
+    rgb.push_back(colour.blue);
   }
   return rgb;
 }

@@ -3,24 +3,21 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "pending_file.h"
+#include "platform/core/dac_colours.h"
 
 namespace pc {
 namespace {
 
 using Palette8 = std::array<png_codec::Colour8, PaletteEntries>;
 
+// The same three bytes a colour in both.
 Palette8 WidenedPalette(const IndexedPicture& picture) {
-  Palette8 entries;
-  for (int i = 0; i < PaletteEntries; ++i) {
-    const Colour c = picture.palette[static_cast<uint8_t>(i)];
-    entries[static_cast<size_t>(i)] = {WidenDacValue(c.red), WidenDacValue(c.green),
-                                       WidenDacValue(c.blue)};
-  }
-  return entries;
+  return std::bit_cast<Palette8>(ColourTable<PixelOrder::Rgb>(picture.palette));
 }
 
 png_codec::PictureView View(const IndexedPicture& picture, const Palette8& palette) {

@@ -1,5 +1,5 @@
-// Indexed pictures to PNG files (png_codec), the DAC's 6-bit values widened to 8 bits
-// (WidenDacValue).
+// Indexed pictures to PNG files (png_codec), the DAC's entries as their 8-bit colours
+// (dac_colours.h).
 #pragma once
 
 #include <optional>

@@ -16,6 +16,7 @@
 
 #include "browser_backend.h"
 #include "page_options.h"
+#include "platform/core/dac_colours.h"
 #include "platform/core/headless_backend.h"
 #include "platform/core/key_positions.h"
 #include "platform/core/report.h"
@@ -80,14 +81,8 @@ class Monitor final : public DisplaySink {
     if (rendered_ != retrace) RenderPicture(display_, retrace, picture_);
     rendered_ = retrace;
     drawnRetrace_ = retrace;
-    std::array<uint32_t, PaletteEntries> colours{};
-    for (int i = 0; i < PaletteEntries; ++i) {
-      const Colour& c = picture_.palette[i];
-      // RGBA in memory order, as the canvas takes it.
-      colours[static_cast<size_t>(i)] = 0xFF000000u | uint32_t{WidenDacValue(c.blue)} << 16 |
-                                        uint32_t{WidenDacValue(c.green)} << 8 |
-                                        WidenDacValue(c.red);
-    }
+    // RGBA in memory order, as the canvas takes it.
+    const auto colours = ColourTable<PixelOrder::RgbaBytes>(picture_.palette);
     rgba_.resize(picture_.pixels.size());
     std::transform(picture_.pixels.begin(), picture_.pixels.end(), rgba_.begin(),
                    [&colours](uint8_t index) { return colours[index]; });

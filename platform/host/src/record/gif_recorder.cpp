@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/dac_colours.h"
 #include "platform/core/quoted.h"
 #include "record/picture_scaling.h"
 
@@ -50,10 +51,10 @@ bool SameColours(const Palette& a, const Palette& b) {
 
 // A colour table for giflib, which copies it; the caller frees it with GifFreeMapObject.
 ColorMapObject* MakeColourMap(const Palette& palette) {
-  const RgbPalette colours = WidenPalette(palette);
+  const auto colours = ColourTable<PixelOrder::Rgb>(palette);
   GifColorType entries[PaletteEntries];
   for (int i = 0; i < PaletteEntries; ++i) {
-    const Rgb c = colours[static_cast<size_t>(i)];
+    const Rgb8 c = colours[static_cast<size_t>(i)];
     entries[i] = {c.red, c.green, c.blue};
   }
   return GifMakeMapObject(PaletteEntries, entries);

@@ -2,19 +2,7 @@
 
 #include <cstring>
 
-#include "png_writer.h"
-
 namespace pc {
-
-RgbPalette WidenPalette(const Palette& palette) {
-  RgbPalette out;
-  for (int i = 0; i < PaletteEntries; ++i) {
-    const Colour c = palette[i];
-    out[static_cast<size_t>(i)] = {WidenDacValue(c.red), WidenDacValue(c.green),
-                                   WidenDacValue(c.blue)};
-  }
-  return out;
-}
 
 ScaleMap MakeScaleMap(int sourceWidth, int sourceHeight, int width, int height) {
   ScaleMap map;

@@ -15,16 +15,6 @@ namespace pc {
 inline constexpr int MonitorWidth = 1600;
 inline constexpr int MonitorHeight = 1200;
 
-struct Rgb {
-  uint8_t red = 0;
-  uint8_t green = 0;
-  uint8_t blue = 0;
-};
-using RgbPalette = std::array<Rgb, PaletteEntries>;
-
-// The DAC's 6-bit values as 8-bit colours (63 becomes 255).
-RgbPalette WidenPalette(const Palette& palette);
-
 // Which source column and row each output column and row shows.
 struct ScaleMap {
   int sourceWidth = 0;

@@ -25,6 +25,7 @@
 #include <numeric>
 
 #include "helper_process.h"
+#include "platform/core/dac_colours.h"
 #include "platform/core/quoted.h"
 #include "record/picture_scaling.h"
 #include "record/video_check.h"
@@ -118,10 +119,9 @@ class VideoRecorder : public Recorder {
         map = MakeScaleMap(picture.width, picture.height, size_.first, size_.second);
       ScalePicture(picture, map, scaled_);
       // The palette follows the pixels as 256 native-endian 0xAARRGGBB words.
-      const RgbPalette colours = WidenPalette(picture.palette);
+      const auto colours = ColourTable<PixelOrder::ArgbWord>(picture.palette);
       frame_.assign(scaled_.pixels.begin(), scaled_.pixels.end());
-      for (const Rgb c : colours) {
-        const uint32_t word = 0xFF000000u | uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
+      for (const uint32_t word : colours) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
         frame_.insert(frame_.end(), bytes, bytes + sizeof word);
       }

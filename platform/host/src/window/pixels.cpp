@@ -1,17 +1,11 @@
 #include "window/pixels.h"
 
-#include "png_writer.h"
+#include "platform/core/dac_colours.h"
 
 namespace pc::window {
 
 std::array<uint32_t, PaletteEntries> ColourTable(const Palette& palette) {
-  std::array<uint32_t, PaletteEntries> table{};
-  for (int i = 0; i < PaletteEntries; ++i) {
-    const Colour& c = palette[i];
-    table[static_cast<size_t>(i)] = 0xFF000000u | uint32_t{WidenDacValue(c.red)} << 16 |
-                                    uint32_t{WidenDacValue(c.green)} << 8 | WidenDacValue(c.blue);
-  }
-  return table;
+  return pc::ColourTable<PixelOrder::ArgbWord>(palette);
 }
 
 void ConvertPicture(const IndexedPicture& picture, uint32_t* out, int pitchPixels) {
