@@ -118,11 +118,13 @@ part_sizes() {
       echo "| \`${name^^}.EXE\` | not built (needs g++ and nasm: the DOS build) | |"
     fi
   done
-  for name in bounce.js vector.js index.html; do
+  for name in bounce/bounce.js vector/vector.js index.html; do
+    local what="\`${name#*/}\` (the program, its machine and WebAssembly; goal: at most 150 KB gzipped)"
+    [ "$name" != index.html ] || what="\`index.html\` (both programs and the page)"
     if [ -f "$web/$name" ]; then
-      echo "| \`$name\` (browser; goal for a program: at most 150 KB gzipped) | $(commas "$(stat -c %s "$web/$name")") | $(commas "$(gzip -9c "$web/$name" | wc -c)") gzipped |"
+      echo "| $what | $(commas "$(stat -c %s "$web/$name")") | $(commas "$(gzip -9c "$web/$name" | wc -c)") gzipped |"
     else
-      echo "| \`$name\` | not built ($web: the web preset) | |"
+      echo "| $what | not built ($web: the web preset) | |"
     fi
   done
 }
@@ -200,7 +202,7 @@ part_web() {
   echo
   echo '```'
   ctest --test-dir "$web" -R 'Browser\.RealTime' -V 2>&1 |
-    grep -E 'first picture|retraces in 5 s|a gap of|CPU|Passed|Failed' | sed 's/^[0-9]*: //' || true
+    grep -E 'first picture|retraces in 5 s|a gap of|: renderer|Test +#[0-9]+:' | sed 's/^[0-9]*: //' || true
   echo '```'
 }
 
