@@ -1,7 +1,8 @@
 # An install under a prefix of one's own (cmake --install BUILD --prefix DIR) gives manual
 # pages that read well: made by help2man, with a date, the KEYS and EXIT STATUS sections, and
-# a SEE ALSO that names the README where this install put it; the README without pictures;
-# valid desktop entries, metainfo and icons; the DOS release when the build made it.
+# a SEE ALSO that names the README where this install put it; the README without pictures,
+# with the documents it links to and every link whole; valid desktop entries, metainfo and
+# icons; the DOS release when the build made it.
 #   cmake -DBUILD=build/default [-DAPPSTREAMCLI=appstreamcli]
 #         [-DDESKTOP_FILE_VALIDATE=desktop-file-validate] [-DDOS_RELEASE=ON]
 #         -P check_install.cmake
@@ -58,16 +59,44 @@ file(READ ${readme} text)
 if(text MATCHES "!\\[" OR NOT text MATCHES "## Quick start" OR NOT text MATCHES "The pictures of this README stay")
   fail("the installed README still shows pictures, or lost its text:\n${text}")
 endif()
-# Every link of the installed README and its documents to a file leads to an installed file.
+# Every link of the installed README and its documents leads to an installed file, and to a
+# heading there when it names one (as a Markdown viewer makes the heading's anchor).
+function(anchors_of document out)
+  file(STRINGS ${document} headings REGEX "^#+ ")
+  set(anchors "")
+  foreach(heading IN LISTS headings)
+    string(REGEX REPLACE "^#+ " "" anchor "${heading}")
+    string(TOLOWER "${anchor}" anchor)
+    string(REGEX REPLACE "[^a-z0-9 _-]" "" anchor "${anchor}")
+    string(REPLACE " " "-" anchor "${anchor}")
+    list(APPEND anchors "${anchor}")
+  endforeach()
+  set(${out} "${anchors}" PARENT_SCOPE)
+endfunction()
 file(GLOB documents ${prefix}/share/doc/bbs-intros/docs/*.md)
 foreach(document ${readme} ${documents})
   file(READ ${document} text)
   get_filename_component(folder ${document} DIRECTORY)
-  string(REGEX MATCHALL "\\]\\(([^)#:]+)(#[^)]*)?\\)" links "${text}")
+  string(REGEX MATCHALL "\\]\\([^):]*\\)" links "${text}")
+  # Without the brackets, which would keep a CMake list from splitting.
+  string(REPLACE "](" "(" links "${links}")
   foreach(link IN LISTS links)
-    string(REGEX REPLACE "^\\]\\(([^)#]+).*" "\\1" target "${link}")
-    if(NOT EXISTS ${folder}/${target})
+    string(REGEX MATCH "^\\(([^)#]*)#?([^)]*)\\)$" parts "${link}")
+    set(target "${CMAKE_MATCH_1}")
+    set(anchor "${CMAKE_MATCH_2}")
+    set(file ${document})
+    if(NOT target STREQUAL "")
+      set(file ${folder}/${target})
+    endif()
+    if(NOT EXISTS ${file})
       fail("${document} links to ${target}, which the install lacks")
+    endif()
+    if(NOT anchor STREQUAL "")
+      anchors_of(${file} anchors)
+      list(FIND anchors "${anchor}" found)
+      if(found EQUAL -1)
+        fail("${document} links to ${target}#${anchor}, a heading that ${file} lacks")
+      endif()
     endif()
   endforeach()
 endforeach()
