@@ -8,7 +8,7 @@
 # fresh-machine check.
 #
 #   bench/figures.sh [PART]...   (default: every part but fresh-machine)
-# Parts: benchmarks sizes runs start capture window dos build web suites fresh-machine.
+# Parts: benchmarks sizes runs start capture window first dos build web suites fresh-machine.
 # BUILD (default build/default) and WEB_BUILD (default build/web) name the builds measured.
 # Each part is a section of the file with its own date and machine: the parts not run keep
 # their section as it was, and a part whose tools or builds are missing says so there.
@@ -17,8 +17,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD:-build/default}
 web=${WEB_BUILD:-build/web}
 out=docs/figures.md
-all_parts=(benchmarks sizes runs start capture window dos build web suites fresh-machine)
-default_parts=(benchmarks sizes runs start capture window dos build web suites)
+all_parts=(benchmarks sizes runs start capture window first dos build web suites fresh-machine)
+default_parts=(benchmarks sizes runs start capture window first dos build web suites)
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${default_parts[@]}")
 for part in "${parts[@]}"; do
@@ -174,6 +174,11 @@ BOUNCE.EXE at the same size." Xvfb xdotool dosbox /usr/bin/time bc -- \
     bench/window/window_cost_under_xvfb.sh "$build"
 }
 
+part_first() {
+  script_part "the first picture on the screen after the start, bounce in its window and DOSBox
+starting BOUNCE.EXE in turns." Xvfb dosbox -- bench/window/first_picture_vs_dosbox.sh "$build"
+}
+
 part_start() {
   script_part "bounce where no window is asked for (--help, a whole headless run), beside the
 same bounce built without any window support." ldd -- bench/start/start_cost.sh "$build"
@@ -240,6 +245,7 @@ title() {
     start) echo "Starting without a window" ;;
     capture) echo "Capture beside ffmpeg" ;;
     window) echo "The window beside DOSBox" ;;
+    first) echo "The window's first picture beside DOSBox's" ;;
     dos) echo "The DOSBox speed the executables need" ;;
     build) echo "A clean build" ;;
     web) echo "The page in the browser" ;;

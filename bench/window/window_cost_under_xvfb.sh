@@ -15,17 +15,9 @@ for tool in Xvfb xdotool /usr/bin/time; do
 done
 
 work=$(mktemp -d)
-xvfb=
+. "$(dirname "$0")/beside_dosbox.sh"
 trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-# A fresh X server for each program measured.
-new_server() {
-  [ -n "$xvfb" ] && { kill $xvfb; wait $xvfb 2>/dev/null || true; }
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -br -nolisten tcp -noreset 2>/dev/null &
-  xvfb=$!
-  read -r -u "$fd" number
-  export DISPLAY=:$number
-}
+# A fresh X server for each program measured (new_server).
 
 # CPU ticks (user + system) of a process so far, in seconds.
 cpu_of() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$1/stat"; }
@@ -63,24 +55,7 @@ whole_run '^bounce$' 21 "$bounce"
 
 if command -v dosbox >/dev/null && [ -f "$exe" ]; then
   new_server
-  mkdir -p "$work/c"
-  cp "$exe" "$work/c/BOUNCE.EXE"
-  cat >"$work/dosbox.conf" <<CONF
-[sdl]
-output=surface
-[render]
-scaler=normal3x
-aspect=true
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[autoexec]
-mount c $work/c
-c:
-BOUNCE.EXE
-exit
-CONF
+  dosbox_config "$work" "$exe"
   echo "DOSBox ($(dosbox -version 2>&1 | grep -o 'version [0-9.-]*' | head -1)), BOUNCE.EXE at 960x720 (normal3x, aspect):"
   echo "  first picture: $(median_first_picture dosbox -conf "$work/dosbox.conf" -noconsole) ms after the start (its DOS prompt; median of 5)"
   whole_run 'DOSBox' 23 dosbox -conf "$work/dosbox.conf" -noconsole

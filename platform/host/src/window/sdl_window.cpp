@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +126,22 @@ SDL_Renderer* AcceleratedRenderer(SDL_Window* window) {
   return renderer;
 }
 
+// A new surface's memory (shared with the X server) is given its pages in one go: found one
+// at a time by the first picture, they cost it more than its scaling and transfer together.
+void MakeReady(SDL_Surface* surface) {
+#ifdef MADV_POPULATE_WRITE
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const auto start =
+      reinterpret_cast<uintptr_t>(surface->pixels) & ~static_cast<uintptr_t>(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(surface->pixels) +
+                   static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
+  // Where the kernel cannot (before Linux 5.14), the first picture finds the pages itself.
+  (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+  (void)surface;
+#endif
+}
+
 // `windowed` keeps the window's size from before full screen. Back from full screen the
 // window gets that size again: on an X server without a window manager nothing else would
 // tell SDL, which would go on drawing for the size of the whole screen.
@@ -212,6 +229,7 @@ class WindowedRun {
   void Handle(const SDL_Event& event);
   void Do(WindowAction action);
   void ShowNewest();
+  void UnlessShownBlank();
   void ShowLeftScreen();
   void UpdateOverlay();
   void SaveShot() const;
@@ -240,6 +258,12 @@ class WindowedRun {
   bool quit_ = false;
   bool dismissed_ = false;
   bool failed_ = false;  // the X server refused a request: the run ends with exit status 1
+  // Until the first picture the window stays as the X server made it: a black screen drawn
+  // first would cost a whole picture's transfer (several milliseconds) just before the
+  // first picture, which comes within a retrace. Only a program that shows nothing by then
+  // gets it.
+  bool blanked_ = false;
+  Nanoseconds blankAt_{0};
 
   // The viewer's display.
   Nanoseconds statusUntil_{0};
@@ -393,8 +417,9 @@ void WindowedRun::Handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         quit_ = true;
         link_.RequestQuit();
-      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      } else if ((event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                 (haveDisplay_ || blanked_)) {
         screen_.Refresh();
       }
       break;
@@ -441,6 +466,12 @@ void WindowedRun::ShowNewest() {
   shownPhase_ = {CursorVisible(retrace_), BlinkOn(retrace_)};
 }
 
+void WindowedRun::UnlessShownBlank() {
+  if (haveDisplay_ || blanked_ || sleeper_.Now() < blankAt_) return;
+  screen_.Refresh();
+  blanked_ = true;
+}
+
 void WindowedRun::ShowLeftScreen() {
   // The monitor goes on counting retraces after the program is gone.
   const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
@@ -480,7 +511,8 @@ int WindowedRun::WaitMs() const {
 }
 
 int WindowedRun::Run(const WindowedProgram& program) {
-  screen_.Refresh();
+  blankAt_ = sleeper_.Now() + std::chrono::duration_cast<Nanoseconds>(
+                                  std::chrono::duration<double>(1.0 / RetraceHz));
   int exitCode = 0;
   link_.Start(sleeper_.Now() - std::chrono::duration_cast<Nanoseconds>(
                                    std::chrono::steady_clock::now() - switchedOn_));
@@ -509,6 +541,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
     }
     if (!XFailed()) {
       ShowNewest();
+      UnlessShownBlank();
       UpdateOverlay();
     }
     if (programDone_) {
@@ -571,11 +604,13 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
 
   SDL_Renderer* renderer = AcceleratedRenderer(window);
   if (!renderer) {
-    if (!SDL_GetWindowSurface(window)) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
       const std::string cause = SDL_GetError();
       SDL_DestroyWindow(window);
       return NoWindow(name, cause);
     }
+    MakeReady(surface);
   }
   SDL_ShowWindow(window);
   // Keys are keys here, never text being composed.
