@@ -47,6 +47,41 @@ TEST(Scaling, WholeFactorsPerAxisThatFitTheBox) {
   }
 }
 
+// Integer scaling keeps 4:3 with whole factors where they fit (5x6 for the graphics mode,
+// as screenshots are), and where they do not says what it shows instead.
+TEST(Scaling, IntegerAt4By3KeepsTheShapeOrSaysWhatItShows) {
+  struct Case {
+    Size picture, output;
+    Aspect aspect;
+    Rect box;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{320, 200}, {1600, 1200}, Aspect::Monitor, {0, 0, 1600, 1200}, "integer  4:3"},
+      {{320, 200}, {1920, 1440}, Aspect::Monitor, {160, 120, 1600, 1200}, "integer  4:3"},
+      {{320, 200}, {3200, 2400}, Aspect::Monitor, {0, 0, 3200, 2400}, "integer  4:3"},
+      {{320, 200},
+       {960, 720},
+       Aspect::Monitor,
+       {0, 60, 960, 600},
+       "integer 3x3 960x600, not 4:3 (that from 1600x1200)"},
+      {{720, 400},
+       {1920, 1440},
+       Aspect::Monitor,
+       {240, 120, 1440, 1200},
+       "integer 2x3 1440x1200, not 4:3 (that from 14400x10800)"},
+      {{320, 200}, {960, 720}, Aspect::Square, {0, 60, 960, 600}, "integer  1:1"},
+      {{320, 200}, {200, 150}, Aspect::Monitor, {0, 0, 200, 150}, "integer  4:3"},
+  };
+  for (const Case& c : cases) {
+    const std::string label =
+        std::to_string(c.output.width) + "x" + std::to_string(c.output.height);
+    EXPECT_EQ(PictureRect(c.picture, c.output, Scaling::Integer, c.aspect), c.box) << label;
+    EXPECT_EQ(ShownAs(c.picture, c.output, Scaling::Integer, c.aspect), c.said) << label;
+  }
+  EXPECT_EQ(ShownAs({320, 200}, {960, 720}, Scaling::Sharp, Aspect::Monitor), "sharp  4:3");
+}
+
 TEST(Scaling, InitialWindowSize) {
   EXPECT_EQ(InitialWindowSize(0, {1920, 1080}), (Size{960, 720}));
   EXPECT_EQ(InitialWindowSize(0, {}), (Size{960, 720}));  // desktop unknown

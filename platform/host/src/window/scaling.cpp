@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numeric>
 
 namespace pc::window {
 
@@ -83,6 +85,29 @@ Scaling NextScaling(Scaling scaling) {
   return Scaling::Sharp;
 }
 
+std::optional<IntegerFactors> IntegerScaling(Size picture, Size output, Aspect aspect) {
+  if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+  const int mostX = output.width / picture.width;
+  const int mostY = output.height / picture.height;
+  if (mostX < 1 || mostY < 1) return std::nullopt;
+  if (aspect == Aspect::Square) {
+    const int factor = std::min(mostX, mostY);
+    return IntegerFactors{factor, factor, true, picture};
+  }
+  // x : y = 4 * height : 3 * width keeps 4:3; the smallest whole pair, then its multiples.
+  const int common = std::gcd(4 * picture.height, 3 * picture.width);
+  const int unitX = 4 * picture.height / common;
+  const int unitY = 3 * picture.width / common;
+  const Size smallest{picture.width * unitX, picture.height * unitY};
+  if (const int times = std::min(mostX / unitX, mostY / unitY); times >= 1) {
+    return IntegerFactors{unitX * times, unitY * times, true, smallest};
+  }
+  // As high as fits, then as wide as comes nearest to 4:3.
+  const double wanted = mostY * picture.height * 4.0 / (3.0 * picture.width);
+  const int factorX = std::clamp(static_cast<int>(std::lround(wanted)), 1, mostX);
+  return IntegerFactors{factorX, mostY, false, smallest};
+}
+
 Rect PictureRect(Size picture, Size output, Scaling scaling, Aspect aspect) {
   if (picture.width <= 0 || picture.height <= 0 || output.width <= 0 || output.height <= 0) {
     return {};
@@ -90,20 +115,23 @@ Rect PictureRect(Size picture, Size output, Scaling scaling, Aspect aspect) {
   const bool square = aspect == Aspect::Square;
   const Rect fit = square ? Fit(output, picture.width, picture.height) : Fit(output, 4, 3);
   if (scaling != Scaling::Integer) return fit;
-  const int mostX = output.width / picture.width;
-  const int mostY = output.height / picture.height;
-  if (mostX < 1 || mostY < 1) return fit;
-  int factorX = std::min(mostX, mostY);
-  int factorY = factorX;
-  if (!square) {
-    // As high as fits, then as wide as comes nearest to 4:3.
-    factorY = mostY;
-    const double wanted = factorY * picture.height * 4.0 / (3.0 * picture.width);
-    factorX = std::clamp(static_cast<int>(std::lround(wanted)), 1, mostX);
-  }
-  const int width = picture.width * factorX;
-  const int height = picture.height * factorY;
+  const auto factors = IntegerScaling(picture, output, aspect);
+  if (!factors) return fit;
+  const int width = picture.width * factors->x;
+  const int height = picture.height * factors->y;
   return {(output.width - width) / 2, (output.height - height) / 2, width, height};
+}
+
+std::string ShownAs(Size picture, Size output, Scaling scaling, Aspect aspect) {
+  const std::string asked = std::string(ScalingName(scaling)) + "  " + AspectName(aspect);
+  if (scaling != Scaling::Integer) return asked;
+  const auto factors = IntegerScaling(picture, output, aspect);
+  if (!factors || factors->exact) return asked;
+  char shown[96];
+  std::snprintf(shown, sizeof shown, "integer %dx%d %dx%d, not %s (that from %dx%d)", factors->x,
+                factors->y, picture.width * factors->x, picture.height * factors->y,
+                AspectName(aspect), factors->smallestExact.width, factors->smallestExact.height);
+  return shown;
 }
 
 Size IntegerScaledSize(Size picture, Size target) {

@@ -47,6 +47,10 @@ class Screen {
 
   void SetView(const View& view);
   const View& view() const { return view_; }
+  // How the last picture is shown, in the viewer's words (scaling.h's ShownAs).
+  std::string ShownAs() const {
+    return window::ShownAs({last_.width, last_.height}, OutputSize(), view_.scaling, view_.aspect);
+  }
   // The display's lines over the picture (none: no display).
   void SetOverlay(const std::vector<std::string>& lines);
 

@@ -388,8 +388,7 @@ void WindowedRun::UpdateOverlay() {
                   static_cast<double>(run.retrace) / RetraceHz, SpeedName(run.speed));
     lines.emplace_back(line);
     const View& view = screen_.view();
-    lines.push_back(std::string(ScalingName(view.scaling)) + "  " + AspectName(view.aspect) +
-                    (view.crt ? "  CRT" : ""));
+    lines.push_back(screen_.ShownAs() + (view.crt ? "  CRT" : ""));
     if (!notice_.empty()) lines.push_back(notice_);
   }
   if (help_) {
