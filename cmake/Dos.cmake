@@ -54,8 +54,10 @@ function(add_dos_program)
     target_compile_definitions(${objects} PRIVATE DOS_MEASURED)
   endif()
   add_dependencies(${objects} ${DOS_FROM})  # its generated sources
+  # Of the core, only its freestanding headers (the retrace hash) are included here.
   target_include_directories(${objects} PRIVATE ${program_dir}
-                             ${PROJECT_SOURCE_DIR}/platform/include ${dos_dir})
+                             ${PROJECT_SOURCE_DIR}/platform/include
+                             ${PROJECT_SOURCE_DIR}/platform/core/include ${dos_dir})
 
   set(start ${CMAKE_CURRENT_BINARY_DIR}/${DOS_NAME}_start.o)
   add_custom_command(

@@ -13,8 +13,8 @@
 // glyphs 0..127 that RomFont8x8 gave. Time passes as on the hosted machine, through the
 // same walk of the clock (platform/machine/clock.h). Key times are read in 32 bits and the
 // hashes of the first 8,192 retraces are kept: test runs of up to 117 s of machine time.
-#include "display_hash.h"
 #include "dos_machine.h"
+#include "platform/core/retrace_hash.h"
 #include "platform/machine/clock.h"
 
 // The PC's ports and addresses, machine time.
@@ -94,9 +94,9 @@ uint32_t HashDisplay() {
   const uint8_t mode = BiosVideoMode();
   hash.Mix(mode);
   if (mode == VideoModeGraphics) {
-    hash.MixBytes(VideoMemory(), FrameBufferBytes);
+    hash.MixLittleEndianWords(VideoMemory(), FrameBufferBytes);
   } else {
-    hash.MixBytes(LinearPointer(TextScreenAddress), TextScreenBytes);
+    hash.MixLittleEndianWords(LinearPointer(TextScreenAddress), TextScreenBytes);
     uint8_t row = 0;
     uint8_t column = 0;
     CursorPlace(row, column);
@@ -109,7 +109,7 @@ uint32_t HashDisplay() {
     dac[3 * e + 1] = colour.green;
     dac[3 * e + 2] = colour.blue;
   }
-  hash.MixBytes(dac, PaletteBytes);
+  hash.MixLittleEndianWords(dac, PaletteBytes);
   return hash.value;
 }
 

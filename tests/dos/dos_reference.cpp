@@ -25,12 +25,12 @@
 #include <tuple>
 #include <vector>
 
-#include "display_hash.h"
 #include "platform/core/backend.h"
 #include "platform/core/dac_colours.h"
 #include "platform/core/headless_run.h"
 #include "platform/core/key_script.h"
 #include "platform/core/machine.h"
+#include "platform/core/retrace_hash.h"
 #include "platform/machine/pc_hardware.h"
 #include "platform/services.h"
 
@@ -70,16 +70,16 @@ std::vector<uint8_t> TextBytes(const pc::TextScreen& text) {
 }
 
 uint32_t HashDisplay(const pc::DisplayState& display) {
-  DisplayHash hash;
+  pc::DisplayHash hash;
   hash.Mix(display.mode);
   if (display.mode == VideoModeGraphics) {
-    hash.MixBytes(display.video.pixels, FrameBufferBytes);
+    hash.MixLittleEndianWords(display.video.pixels, FrameBufferBytes);
   } else {
     const std::vector<uint8_t> text = TextBytes(display.text);
-    hash.MixBytes(text.data(), text.size());
+    hash.MixLittleEndianWords(text.data(), static_cast<uint32_t>(text.size()));
     hash.Mix(static_cast<uint32_t>(display.text.cursorRow << 8 | display.text.cursorColumn));
   }
-  hash.MixBytes(display.dac.bytes(), PaletteBytes);
+  hash.MixLittleEndianWords(display.dac.bytes(), PaletteBytes);
   return hash.value;
 }
 
@@ -94,8 +94,8 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 uint32_t HashRgb(const std::vector<uint8_t>& rgb) {
-  DisplayHash hash;
-  hash.MixBytes(rgb.data(), rgb.size());
+  pc::DisplayHash hash;
+  hash.MixLittleEndianWords(rgb.data(), static_cast<uint32_t>(rgb.size()));
   return hash.value;
 }
 

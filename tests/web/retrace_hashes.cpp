@@ -10,8 +10,8 @@
 
 #include "bounce_driver.h"
 #include "platform/core/headless_run.h"
+#include "platform/core/picture_hash.h"
 #include "platform/options/option_table.h"
-#include "platform/web/picture_hash.h"
 #include "vector_driver.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "platform/core/dac_colours.h"
 #include "platform/core/headless_backend.h"
 #include "platform/core/key_positions.h"
+#include "platform/core/picture_hash.h"
 #include "platform/core/report.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/pc_hardware.h"
-#include "platform/web/picture_hash.h"
 
 extern "C" {
 // The page's side (library.js).

@@ -6,22 +6,19 @@
 #include <cstdint>
 
 #include "platform/core/display.h"
+#include "platform/core/retrace_hash.h"
 
 namespace pc {
 
 inline uint64_t PictureHash(const IndexedPicture& picture) {
-  uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
-  const auto mix = [&hash](uint8_t byte) {
-    hash ^= byte;
-    hash *= 0x100000001B3u;
-  };
+  PictureHasher hash;
   for (const int size : {picture.width, picture.height}) {
-    mix(static_cast<uint8_t>(size & 0xFF));
-    mix(static_cast<uint8_t>(size >> 8));
+    hash.Mix(static_cast<uint8_t>(size & 0xFF));
+    hash.Mix(static_cast<uint8_t>(size >> 8));
   }
-  for (const uint8_t pixel : picture.pixels) mix(pixel);
-  for (int i = 0; i < PaletteBytes; ++i) mix(picture.palette.bytes()[i]);
-  return hash;
+  hash.MixBytes(picture.pixels.data(), static_cast<uint32_t>(picture.pixels.size()));
+  hash.MixBytes(picture.palette.bytes(), PaletteBytes);
+  return hash.value;
 }
 
 }  // namespace pc
