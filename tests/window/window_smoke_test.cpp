@@ -487,38 +487,6 @@ TEST_F(WindowOnXvfb, NothingIsSentToTheWindowToWakeIt) {
   EXPECT_EQ(wakeUps, 0);
 }
 
-// Any X protocol error on the window's connection (here: another client destroyed the
-// window under it) ends the run with one line and exit status 1, never Xlib's own message.
-TEST_F(WindowOnXvfb, AnXErrorIsOneLineAndExitStatus1) {
-  std::thread destroyer([&] {
-    const Window window = FindWindow(x, "gone", std::chrono::steady_clock::now() + 15s);
-    if (!window) return;
-    std::this_thread::sleep_for(200ms);
-    XDestroyWindow(x, window);
-    XSync(x, False);
-  });
-  WindowOptions options = Titled("gone");
-  options.endRequested = [] { return true; };  // no key to wait for: the window is gone
-  testing::internal::CaptureStderr();
-  const int code = window::RunInSdlWindow(options, [&](Backend& backend, DisplaySink& sink) {
-    DisplayState display;
-    display.mode = 0x13;
-    for (uint64_t n = 1; n <= 140; ++n) {
-      backend.WaitUntil(RetraceTime(n));
-      if (backend.QuitRequested()) return 0;
-      display.dac[0].red = static_cast<uint8_t>(n % 64);  // a new picture every retrace
-      sink.Retrace(display, n);
-    }
-    return 99;
-  });
-  const std::string error = testing::internal::GetCapturedStderr();
-  destroyer.join();
-  EXPECT_EQ(code, 1);
-  EXPECT_TRUE(test_support::MatchesWhole(
-      error, "gone: the X server refused a request \\(Bad[A-Za-z]+ [^\n]*\\)\n"))
-      << error;
-}
-
 // ---- The viewer, on the real bounce -----------------------------------------------------
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -583,6 +551,60 @@ test_support::CommandOutcome RunBounce(Display* x, const std::filesystem::path& 
   }
   program.join();
   return outcome;
+}
+
+// Any X protocol error on the window's connection (here: another client destroyed the
+// window under it) ends the run with one line and exit status 1, never Xlib's own message;
+// the report says that end, never the program's own.
+TEST_F(WindowOnXvfb, AnXErrorIsOneLineAndExitStatus1) {
+  std::thread destroyer([&] {
+    const Window window = FindWindow(x, "gone", std::chrono::steady_clock::now() + 15s);
+    if (!window) return;
+    std::this_thread::sleep_for(200ms);
+    XDestroyWindow(x, window);
+    XSync(x, False);
+  });
+  WindowOptions options = Titled("gone");
+  options.endRequested = [] { return true; };  // no key to wait for: the window is gone
+  testing::internal::CaptureStderr();
+  const int code = window::RunInSdlWindow(options, [&](Backend& backend, DisplaySink& sink) {
+    DisplayState display;
+    display.mode = 0x13;
+    for (uint64_t n = 1; n <= 140; ++n) {
+      backend.WaitUntil(RetraceTime(n));
+      if (backend.QuitRequested()) return 0;
+      display.dac[0].red = static_cast<uint8_t>(n % 64);  // a new picture every retrace
+      sink.Retrace(display, n);
+    }
+    return 99;
+  });
+  const std::string error = testing::internal::GetCapturedStderr();
+  destroyer.join();
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(test_support::MatchesWhole(
+      error, "gone: the X server refused a request \\(Bad[A-Za-z]+ [^\n]*\\)\n"))
+      << error;
+
+  // The same in a whole run: its report holds that end and the exit code 1.
+  const test_support::TempFolder folder("x-error");
+  std::string failure;
+  const auto outcome = RunBounce(
+      x, folder.path(), "--report run.json",
+      [&](Window window, const std::string&) {
+        std::this_thread::sleep_for(200ms);
+        XDestroyWindow(x, window);
+        XSync(x, False);
+      },
+      failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+  EXPECT_TRUE(test_support::MatchesWhole(
+      outcome.err, "bounce: the X server refused a request \\(Bad[A-Za-z]+ [^\n]*\\)\n"))
+      << outcome.err;
+  const std::string report = ReadFile(folder / "run.json");
+  EXPECT_NE(report.find("{\n  \"exit_code\": 1,\n  \"end\": \"display failed\",\n"),
+            std::string::npos)
+      << report;
 }
 
 // Paused, the picture and the retrace count hold still; a step moves on by exactly one

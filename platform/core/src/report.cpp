@@ -45,6 +45,8 @@ const char* EndOf(ProgramExit::Reason reason) {
       return "signal";
     case ProgramExit::Reason::OutputFailed:
       return "output failed";
+    case ProgramExit::Reason::DisplayFailed:
+      return "display failed";
   }
   return "exit";
 }

@@ -110,7 +110,8 @@ class Session {
     folders_.RemoveIfEmpty();
   }
 
-  // Runs the program on `backend` to its end and finishes every output; the exit code.
+  // Runs the program on `backend` to its end and finishes every output; the exit code, which
+  // End may still change.
   int Run(Backend& backend, DisplaySink* window) {
     MachineSetup setup;
     setup.command = program_.name;
@@ -125,6 +126,27 @@ class Session {
     if (!options_.screenshots.empty()) machine.AddDisplaySink(screenshots_);
     result_ = RunOnMachine(machine, program_.entry);
     return Conclude();
+  }
+
+  // Once the window (if any) has closed, so that what it found is in the report too: a
+  // display that failed during the run ends it with exit code 1, unless a signal or a failed
+  // output ended it. Writes the report file; the exit code.
+  int End(bool displayFailed) {
+    const bool signalled = result_.reason == ProgramExit::Reason::Signal;
+    if (displayFailed && !signalled && result_.reason != ProgramExit::Reason::OutputFailed) {
+      result_.reason = ProgramExit::Reason::DisplayFailed;
+      result_.exitCode = 1;
+    }
+    if (!options_.reportFile.empty() && !options_.reportToStandardOutput) {
+      std::string error;
+      PendingFile report;
+      if (!report.Create(options_.reportFile, error) ||
+          !report.WriteAll(ReportJson(result_), error) || !report.Commit(error)) {
+        Say(error);
+        if (!signalled) return 1;
+      }
+    }
+    return result_.exitCode;
   }
 
   const RunResult& result() const { return result_; }
@@ -158,19 +180,8 @@ class Session {
       result_.reason = ProgramExit::Reason::OutputFailed;
       exitCode = 1;
     }
-    auto failed = [&](const std::string& message) {
-      Say(message);
-      if (signal == 0) exitCode = 1;
-    };
     folders_.RemoveIfEmpty();
     result_.exitCode = exitCode;
-    if (!options_.reportFile.empty() && !options_.reportToStandardOutput) {
-      PendingFile report;
-      if (!report.Create(options_.reportFile, error) ||
-          !report.WriteAll(ReportJson(result_), error) || !report.Commit(error)) {
-        failed(error);
-      }
-    }
     return exitCode;
   }
 
@@ -229,7 +240,8 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   std::vector<ScriptedKey> keysPlayed = options.keys;
   if (options.headless) {
     HeadlessBackend backend(options.keys);
-    exitCode = session.Run(backend, nullptr);
+    session.Run(backend, nullptr);
+    exitCode = session.End(false);
   } else {
     WindowOptions window;
     window.title = program.name;
@@ -249,6 +261,8 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     window.seekBack = options.captureDirectory.empty() && options.recordFile.empty();
     WindowLooks looks{options.scaling, options.aspect, options.crt, options.fullscreen};
     window.looksLeft = &looks;
+    bool displayFailed = false;
+    window.displayFailed = &displayFailed;
     bool ran = false;
     exitCode = RunInWindow(window, [&](Backend& backend, DisplaySink& sink) {
       ran = true;
@@ -258,6 +272,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       session.Abandon();
       return exitCode;
     }
+    exitCode = session.End(displayFailed);
     KeepLooks(program.name, options, looks);
   }
   if (!options.saveKeysFile.empty()) {

@@ -551,6 +551,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
   link_.RequestQuit();
   worker.join();
   if (options_.keysPlayed) *options_.keysPlayed = KeysPlayed();
+  if (failed_ && options_.displayFailed) *options_.displayFailed = true;
   return failed_ ? 1 : exitCode;
 }
 
@@ -623,11 +624,16 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
   }
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
+  // The errors of the last requests (destroying a window that another client destroyed
+  // already) are fetched while they are still kept: SDL_Quit puts back the handler it found,
+  // Xlib's own, which would end the process before the report is written.
+  SyncX11();
   SDL_Quit();
-  // Errors of the last requests come when SDL closes its connections.
+  ForgetX11();
   if (const std::string error = TakeX11Error(); !error.empty()) {
     std::cerr << name << ": " << error << '\n';
     exitCode = 1;
+    if (options.displayFailed) *options.displayFailed = true;
   }
   return exitCode;
 }

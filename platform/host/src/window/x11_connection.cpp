@@ -20,6 +20,8 @@ std::atomic<bool> errorSeen{false};
 
 using GetErrorText = int (*)(Display*, int, char*, int);
 GetErrorText getErrorText = nullptr;
+using SyncDisplay = int (*)(Display*, Bool);
+SyncDisplay syncDisplay = nullptr;
 std::atomic<Display*> windowDisplay{nullptr};
 XErrorHandler otherDisplays = nullptr;
 
@@ -52,6 +54,7 @@ void KeepErrorsOf(Display* display) {
   using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
   const auto setErrorHandler = reinterpret_cast<SetErrorHandler>(::dlsym(xlib, "XSetErrorHandler"));
   getErrorText = reinterpret_cast<GetErrorText>(::dlsym(xlib, "XGetErrorText"));
+  syncDisplay = reinterpret_cast<SyncDisplay>(::dlsym(xlib, "XSync"));
   if (setErrorHandler == nullptr) return;
   // Each window anew: SDL puts back the handler it found when it quits.
   const XErrorHandler before = setErrorHandler(KeepError);
@@ -94,6 +97,15 @@ bool X11Connection::Wait(int timeoutMs) {
 void X11Connection::Wake() {
   const uint64_t one = 1;
   (void)!::write(wake_, &one, sizeof one);
+}
+
+void SyncX11() {
+  Display* const display = windowDisplay;
+  if (display != nullptr && syncDisplay != nullptr) syncDisplay(display, False);
+}
+
+void ForgetX11() {
+  windowDisplay = nullptr;
 }
 
 std::string TakeX11Error() {

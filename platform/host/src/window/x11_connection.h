@@ -44,4 +44,10 @@ class X11Connection {
 // was none and after it was taken.
 std::string TakeX11Error();
 
+// Waits for the X server to answer every request sent on the window's connection, so that
+// their errors are kept; nothing off X11.
+void SyncX11();
+// Once SDL has closed the connection: never touched again.
+void ForgetX11();
+
 }  // namespace pc::window

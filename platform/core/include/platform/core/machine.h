@@ -30,14 +30,16 @@ struct ProgramExit {
   int code = 0;
   // Exited: the program's own exit; Quit: the person watching ended it; RetraceLimit: a
   // test's bound; Stopped: switched off at the moment asked for; Signal: a signal to the
-  // process; OutputFailed: what the run wrote could not be written any more.
+  // process; OutputFailed: what the run wrote could not be written any more; DisplayFailed:
+  // the window's display refused it during the run (set by the host, never thrown).
   enum class Reason {
     Exited,
     Quit,
     RetraceLimit,
     Stopped,
     Signal,
-    OutputFailed
+    OutputFailed,
+    DisplayFailed
   } reason = Reason::Exited;
 };
 

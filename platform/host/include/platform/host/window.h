@@ -36,6 +36,9 @@ struct WindowOptions {
   std::vector<ScriptedKey>* keysPlayed = nullptr;
   // Set when the window closes to the looks it was left with (may be null).
   WindowLooks* looksLeft = nullptr;
+  // Set when the display refused the window a request during the run (an X protocol
+  // error), which ends it with exit status 1 (may be null).
+  bool* displayFailed = nullptr;
   // When it returns true (a signal or a failed output ended the run) the window closes as
   // soon as the program has ended, without waiting for a key.
   std::function<bool()> endRequested = {};
@@ -54,7 +57,7 @@ using WindowedProgram = std::function<int(Backend& backend, DisplaySink& sink)>;
 
 // Opens the window, runs `program` and keeps showing its last text screen until a key or
 // the window is closed. Returns the program's exit code, or 1 after one line on stderr when
-// no window can be opened.
+// no window can be opened or the display failed during the run.
 int RunInWindow(const WindowOptions& options, const WindowedProgram& program);
 
 }  // namespace pc
