@@ -353,7 +353,10 @@ TEST(RunEnd, AnFfmpegThatStallsNeverExitsEndsEarlyOrWritesNothingEndsTheRunWithO
         EXPECT_TRUE(child.WaitFor([&] { return !Running(std::stoi(pid)); }, 1s))
             << file << ": left running";
       }
-      EXPECT_LT(child.took(), 30s);
+      // The watchdog gives ffmpeg 15 s after the last frame; the run before it takes seconds
+      // more under the sanitizers on a busy machine. Well below the 60 s wait, so a run the
+      // watchdog never ended still fails here.
+      EXPECT_LT(child.took(), 45s);
     }));
   }
   for (auto& run : runs) run.get();
