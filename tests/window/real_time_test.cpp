@@ -278,6 +278,50 @@ TEST(WindowLink, ASeekBackReplaysTheKeysOfTheRunAndATypedKeyReplacesTheOldFuture
                              [](const auto& a, const auto& b) { return a.at < b.at; }));
 }
 
+// The viewer's keys act on where the keys before them have sent the machine, however far its
+// pictures are behind (a loaded machine): a pause still plays the retraces that fell due
+// before it, a step goes one past them, a second seek forward adds to the first, and the
+// picture of a seek back is there only once its replay has come to it.
+TEST(WindowLink, KeysCountFromWhereTheMachineIsBoundNotFromItsLatePicture) {
+  FakeSleeper sleeper;
+  WindowLink link(sleeper, [] {});
+  link.Start();
+  TakeBytes(link, 1, 10);
+  sleeper.Pass(TicksToDuration(RetraceTime(20)));  // r30 is due, the last picture is r10's
+  link.SetPaused(true);
+  EXPECT_EQ(link.Position(), 30u);
+  EXPECT_FALSE(link.Arrived());
+  link.Step();
+  EXPECT_EQ(link.Position(), 31u);
+  TakeBytes(link, 11, 30);
+  EXPECT_FALSE(link.Arrived());
+  TakeBytes(link, 31, 31);  // would sleep for ever had the step been lost
+  EXPECT_TRUE(link.Arrived());
+
+  ASSERT_TRUE(link.SeekTo(link.Position() + 70));
+  ASSERT_TRUE(link.SeekTo(link.Position() + 70));
+  EXPECT_EQ(link.Position(), 171u);
+  TakeBytes(link, 32, 170);
+  EXPECT_FALSE(link.Arrived());
+  TakeBytes(link, 171, 171);
+  EXPECT_TRUE(link.Arrived());
+
+  ASSERT_TRUE(link.SeekTo(60));
+  EXPECT_EQ(link.Position(), 60u);
+  EXPECT_FALSE(link.Arrived());
+  ASSERT_TRUE(link.AwaitRestart());
+  EXPECT_FALSE(link.Arrived());
+  TakeBytes(link, 1, 59);
+  EXPECT_EQ(link.Position(), 60u);
+  EXPECT_FALSE(link.Arrived());  // the newest picture is still the old future's r171
+  TakeBytes(link, 60, 60);
+  EXPECT_TRUE(link.Arrived());
+  DisplayState shown;
+  uint64_t retrace = 0;
+  ASSERT_TRUE(link.TakePicture(shown, retrace));
+  EXPECT_EQ(retrace, 60u);
+}
+
 TEST(WindowLink, TheNewestPictureReplacesOnesNotYetShown) {
   FakeSleeper sleeper;
   int wakes = 0;

@@ -517,14 +517,29 @@ std::string HeadlessShot(uint64_t retrace, const std::string& options = "") {
   return ReadFile(folder / "bounce-0001.png");
 }
 
-// bounce in a window, with keys typed by `drive` once the window is there and, `settle`
-// later (when the run has ended: a key typed before would be the program's), keys that
-// dismiss the screen it left; its stderr.
-template <typename Drive>
+// Whether `ready` holds by `giveUp`, looked at every 20 ms.
+template <typename Ready>
+bool WaitFor(Ready ready, std::chrono::steady_clock::time_point giveUp) {
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// An output of the run, there once whole (every output takes its name only then).
+auto Written(const std::filesystem::path& path) {
+  return [path] { return std::filesystem::exists(path); };
+}
+
+// bounce in a window, with keys typed by `drive` once the window is there and, once `ended`
+// holds (the run is over: a key typed before would be the program's; a run in a window goes
+// at the machine's pace, which falls behind on a loaded machine), keys that dismiss the
+// screen it left; its stderr.
+template <typename Drive, typename Ended>
 test_support::CommandOutcome RunBounce(Display* x, const std::filesystem::path& folder,
-                                       const std::string& options, Drive drive,
-                                       std::string& failure,
-                                       std::chrono::milliseconds settle = 0ms) {
+                                       const std::string& options, Drive drive, Ended ended,
+                                       std::string& failure) {
   test_support::CommandOutcome outcome;
   std::thread program([&] {
     outcome = test_support::RunCommand("cd " + folder.string() + " && " + BOUNCE_PATH + " " +
@@ -538,7 +553,7 @@ test_support::CommandOutcome RunBounce(Display* x, const std::filesystem::path& 
   } else {
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
     drive(window, focus);
-    std::this_thread::sleep_for(settle);
+    if (!WaitFor(ended, giveUp)) failure = "the run did not end";
     std::thread dismiss([&] { Dismiss(x, window, focus, over); });
     // Dismiss until the program thread is done.
     while (true) {
@@ -595,7 +610,7 @@ TEST_F(WindowOnXvfb, AnXErrorIsOneLineAndExitStatus1) {
         XDestroyWindow(x, window);
         XSync(x, False);
       },
-      failure);
+      [] { return true; }, failure);
   ASSERT_EQ(failure, "");
   EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
   EXPECT_TRUE(test_support::MatchesWhole(
@@ -609,40 +624,53 @@ TEST_F(WindowOnXvfb, AnXErrorIsOneLineAndExitStatus1) {
 
 // Paused, the picture and the retrace count hold still; a step moves on by exactly one
 // retrace; a seek back shows exactly the picture of its retrace in a straight headless run,
-// and so does a seek forward. The display the window draws over its picture is on the
-// screen, never in the screenshots.
+// and so does a seek forward. A screenshot typed right after such a key is of where the key
+// took the machine, however long the machine takes to get there. The display the window
+// draws over its picture is on the screen, never in the screenshots.
 TEST_F(WindowOnXvfb, PauseStepAndSeekShowTheRetracesOfAStraightRun) {
   const test_support::TempFolder folder("viewer-seek");
   std::string failure;
   unsigned long displayPixel = 0;
   const auto outcome = RunBounce(
-      x, folder.path(), "",
+      x, folder.path(), "--screenshot r80",
       [&](Window window, const std::string& focus) {
-        std::this_thread::sleep_for(1500ms);  // about a hundred retraces
-        Shell(focus + " key F2 sleep 0.3 key Print sleep 0.7 key Print key F3 sleep 0.3 key Print");
-        XImage* image = XGetImage(x, window, 12, 12, 1, 1, AllPlanes, ZPixmap);
-        if (image) {
-          displayPixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-          XDestroyImage(image);
+        // Paused after the first second, so that a seek back by a second stays inside the run.
+        if (!WaitFor(Written(folder / "bounce-0001.png"), std::chrono::steady_clock::now() + 20s)) {
+          failure = "the run did not come to r80";
         }
-        Shell(focus + " key F5 sleep 0.4 key Print key F6 sleep 0.4 key Print");
-        Shell(focus + " key F2 sleep 0.2 key space");
+        // Each screenshot a millisecond after its key (xdotool would wait 12 ms between keys).
+        Shell(focus + " key --delay 1 F2 Print sleep 0.7 key --delay 1 Print F3 Print");
+        // The display stays for two seconds after a viewer key.
+        WaitFor(
+            [&] {
+              XImage* image = XGetImage(x, window, 12, 12, 1, 1, AllPlanes, ZPixmap);
+              if (image) {
+                displayPixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+                XDestroyImage(image);
+              }
+              return displayPixel == 0x102030u;
+            },
+            std::chrono::steady_clock::now() + 2s);
+        Shell(focus + " key --delay 1 F5 Print F6 Print");
+        Shell(focus + " key F2 key space");
       },
+      [] { return true; },  // the space ends the run: the dismissing keys are bounce's too
       failure);
   ASSERT_EQ(failure, "");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(displayPixel, 0x102030u);  // the display's dark box, at its top left
 
   const auto shots = ShotsSaid(outcome.err);
-  ASSERT_EQ(shots.size(), 5u) << outcome.err;
-  const uint64_t paused = shots[0].second;
-  EXPECT_GT(paused, 70u);
-  EXPECT_EQ(shots[1].second, paused);  // nothing moved while paused
-  EXPECT_EQ(ReadFile(folder / shots[0].first), ReadFile(folder / shots[1].first));
-  EXPECT_EQ(shots[2].second, paused + 1);       // one step
-  EXPECT_EQ(shots[3].second, paused + 1 - 70);  // back a second
-  EXPECT_EQ(shots[4].second, paused + 1);       // and forward again
-  for (size_t i : {size_t{0}, size_t{2}, size_t{3}, size_t{4}}) {
+  ASSERT_EQ(shots.size(), 6u) << outcome.err;
+  EXPECT_EQ(shots[0].second, 80u);  // --screenshot r80
+  const uint64_t paused = shots[1].second;
+  EXPECT_GE(paused, 80u);
+  EXPECT_EQ(shots[2].second, paused);  // nothing moved while paused
+  EXPECT_EQ(ReadFile(folder / shots[1].first), ReadFile(folder / shots[2].first));
+  EXPECT_EQ(shots[3].second, paused + 1);       // one step
+  EXPECT_EQ(shots[4].second, paused + 1 - 70);  // back a second
+  EXPECT_EQ(shots[5].second, paused + 1);       // and forward again
+  for (size_t i : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{5}}) {
     EXPECT_TRUE(ReadFile(folder / shots[i].first) == HeadlessShot(shots[i].second))
         << shots[i].first << " is not the picture of retrace " << shots[i].second;
   }
@@ -659,8 +687,12 @@ TEST_F(WindowOnXvfb, SavedKeysReplayHeadlessToTheSameReport) {
       [&](Window, const std::string& focus) {
         std::this_thread::sleep_for(700ms);
         Shell(focus + " key F2 sleep 0.4 key F2 sleep 0.5 key x sleep 0.3 key F5");
+        // Time for the x of the old future to play again and the run to end: nothing that
+        // the run leaves is written before the window closes (the report comes after it, and
+        // a screenshot due after the end comes at the seek back already).
+        std::this_thread::sleep_for(3500ms);
       },
-      failure, 3500ms);
+      [] { return true; }, failure);
   ASSERT_EQ(failure, "");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   const std::string keys = ReadFile(folder / "keys.txt");
@@ -687,7 +719,7 @@ TEST_F(WindowOnXvfb, TheViewersDisplayAndLooksAreNeverInARecording) {
         Shell(focus + " key F1 key F12 key F9 key F10 sleep 0.3 key F2 sleep 0.5 key F3 key F3 " +
               "sleep 0.3 key F2 key F1");
       },
-      failure, 4500ms);
+      Written(folder / "window.gif"), failure);
   ASSERT_EQ(failure, "");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   const auto headless =
@@ -715,12 +747,12 @@ TEST_F(WindowOnXvfb, TheLooksChosenWithKeysAreKeptInTheSettingsFile) {
   std::ofstream(settings) << "# my settings\nscale = 2\ncrt = no  # plain\n";
   std::string failure;
   const auto outcome = RunBounce(
-      x, folder.path(), "--stop r200",
+      x, folder.path(), "--stop r200 --screenshot r1000",
       [&](Window, const std::string& focus) {
         std::this_thread::sleep_for(500ms);
         Shell(focus + " key F9 key F10 key F12 sleep 0.3");
       },
-      failure, 3000ms);
+      Written(folder / "bounce-0001.png"), failure);  // r1000: at the run's end
   ASSERT_EQ(failure, "");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(ReadFile(settings),

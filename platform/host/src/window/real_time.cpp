@@ -177,6 +177,13 @@ bool MachineClock::paced() const {
   return !paused_ && !ahead_ && speed_ != Speed::Unlimited;
 }
 
+std::optional<Ticks> MachineClock::Destination() const {
+  std::lock_guard lock(mutex_);
+  if (ahead_) return std::max(anchorTicks_, aheadTo_);
+  if (paused_) return anchorTicks_;
+  return std::nullopt;
+}
+
 bool MachineClock::runningAhead() const {
   std::lock_guard lock(mutex_);
   return ahead_;

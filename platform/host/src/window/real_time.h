@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/clock.h"
 
@@ -109,6 +110,9 @@ class MachineClock {
   bool paused() const;
   Speed speed() const;
   bool runningAhead() const;
+  // The tick a paused machine holds at, or a machine running ahead runs to; none while it
+  // plays.
+  std::optional<Ticks> Destination() const;
   // Playing at a speed of real time: neither paused, running ahead, nor as fast as it goes.
   bool paced() const;
 

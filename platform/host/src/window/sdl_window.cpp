@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -233,6 +234,7 @@ class WindowedRun {
   void ShowLeftScreen();
   void UpdateOverlay();
   void SaveShot() const;
+  void TakeWaitingShot();
   int WaitMs() const;
 
   std::chrono::steady_clock::time_point switchedOn_;
@@ -264,6 +266,11 @@ class WindowedRun {
   // gets it.
   bool blanked_ = false;
   Nanoseconds blankAt_{0};
+  // A screenshot asked for while a step, a seek or a pause is on its way is taken once the
+  // machine has arrived; the key events after it wait with it, so that keys act in order
+  // however far the machine is behind them.
+  bool shotWaiting_ = false;
+  std::deque<SDL_Event> heldKeys_;
 
   // The viewer's display.
   Nanoseconds statusUntil_{0};
@@ -305,9 +312,12 @@ bool WindowedRun::XFailed() {
 
 void WindowedRun::Do(WindowAction action) {
   const RunStatus status = link_.Status();
+  // Seeks count from where the keys before have sent the machine, not from the picture the
+  // machine has got to so far.
+  const uint64_t at = link_.Position();
   const bool canReplay = options_.seekBack;
   auto seekBack = [&](uint64_t retraces) {
-    const uint64_t target = status.retrace > retraces ? status.retrace - retraces : 1;
+    const uint64_t target = at > retraces ? at - retraces : 1;
     if (!link_.SeekTo(target, canReplay)) notice_ = "no seeking back while recording";
   };
   auto speedBy = [&](int step) {
@@ -324,7 +334,7 @@ void WindowedRun::Do(WindowAction action) {
       ToggleFullscreen(window_, windowed_);
       return;
     case WindowAction::Screenshot:
-      SaveShot();
+      shotWaiting_ = true;
       return;
     case WindowAction::Help:
       help_ = !help_;
@@ -336,7 +346,7 @@ void WindowedRun::Do(WindowAction action) {
       link_.Step();
       break;
     case WindowAction::SeekStart:
-      seekBack(status.retrace);
+      seekBack(at);
       break;
     case WindowAction::SeekBackSecond:
       seekBack(Retraces(1));
@@ -345,10 +355,10 @@ void WindowedRun::Do(WindowAction action) {
       seekBack(Retraces(10));
       break;
     case WindowAction::SeekForwardSecond:
-      link_.SeekTo(status.retrace + Retraces(1));
+      link_.SeekTo(at + Retraces(1));
       break;
     case WindowAction::SeekForwardTenSeconds:
-      link_.SeekTo(status.retrace + Retraces(10));
+      link_.SeekTo(at + Retraces(10));
       break;
     case WindowAction::Slower:
       speedBy(-1);
@@ -428,6 +438,10 @@ void WindowedRun::Handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (shotWaiting_) {
+        heldKeys_.push_back(event);
+        break;
+      }
       const RoutedKey routed = router_.Route(
           {event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0});
       if (routed.action != WindowAction::None) {
@@ -453,6 +467,19 @@ void WindowedRun::SaveShot() const {
   std::string error;
   if (!SaveAndNameScreenshot(display_, shownRetrace_, options_.screenshotDirectory, name_, error)) {
     std::cerr << name_ << ": " << error << '\n';
+  }
+}
+
+void WindowedRun::TakeWaitingShot() {
+  while (shotWaiting_ && link_.Arrived()) {
+    ShowNewest();
+    SaveShot();
+    shotWaiting_ = false;
+    while (!shotWaiting_ && !heldKeys_.empty()) {
+      const SDL_Event event = heldKeys_.front();
+      heldKeys_.pop_front();
+      Handle(event);
+    }
   }
 }
 
@@ -485,6 +512,10 @@ void WindowedRun::ShowLeftScreen() {
 
 int WindowedRun::WaitMs() const {
   constexpr int IdleMs = 250;
+  // The pictures on the way wake the window, but not the end of a program's run that a
+  // waiting screenshot may have waited for.
+  constexpr int ShotWaitingMs = 5;
+  if (shotWaiting_) return ShotWaitingMs;
   int wait = IdleMs;
   if (sleeper_.Now() < statusUntil_) {
     // The display goes when its time is up; until then its counter follows the run.
@@ -541,6 +572,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
     if (!XFailed()) {
       ShowNewest();
       UnlessShownBlank();
+      TakeWaitingShot();
       UpdateOverlay();
     }
     if (programDone_) {

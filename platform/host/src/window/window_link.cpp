@@ -11,8 +11,6 @@ WindowLink::WindowLink(Sleeper& sleeper, std::function<void()> wake,
 
 void WindowLink::WaitUntil(Ticks ticks) {
   clock_.WaitUntil(ticks, [this] { return QuitRequested(); });
-  std::lock_guard lock(pictureMutex_);
-  if (replayTo_ && ticks > RetraceTime(*replayTo_)) replayTo_.reset();
 }
 
 void WindowLink::TakeTypedKeys() {
@@ -36,12 +34,16 @@ bool WindowLink::NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) {
   return false;
 }
 
+void WindowLink::KeepLocked(const DisplayState& display, uint64_t retrace) {
+  newest_ = display;
+  newestRetrace_ = retrace;
+  fresh_ = true;
+}
+
 void WindowLink::Keep(const DisplayState& display, uint64_t retrace) {
   {
     std::lock_guard lock(pictureMutex_);
-    newest_ = display;
-    newestRetrace_ = retrace;
-    fresh_ = true;
+    KeepLocked(display, retrace);
   }
   wake_();
 }
@@ -50,8 +52,12 @@ void WindowLink::Retrace(const DisplayState& display, uint64_t retrace) {
   {
     std::lock_guard lock(pictureMutex_);
     if (replayTo_ && retrace < *replayTo_) return;
+    // The replay's target is the newest picture in the same moment as the replay ends, so
+    // that nobody sees the replay over with a picture of the old future still the newest.
+    replayTo_.reset();
+    KeepLocked(display, retrace);
   }
-  Keep(display, retrace);
+  wake_();
 }
 
 bool WindowLink::AwaitRestart() {
@@ -99,7 +105,7 @@ void WindowLink::RequestQuit() {
 
 bool WindowLink::SeekTo(uint64_t retrace, bool canReplay) {
   retrace = std::max<uint64_t>(retrace, 1);
-  const uint64_t now = Status().retrace;
+  const uint64_t now = Position();
   if (retrace > now) {
     if (!programRunning_) return false;
     clock_.RunAheadTo(RetraceTime(retrace));
@@ -119,7 +125,29 @@ bool WindowLink::SeekTo(uint64_t retrace, bool canReplay) {
 void WindowLink::Step() {
   clock_.SetPaused(true);
   if (!programRunning_) return;
-  clock_.RunAheadTo(RetraceTime(Status().retrace + 1));
+  clock_.RunAheadTo(RetraceTime(Position() + 1));
+}
+
+uint64_t WindowLink::Position() const {
+  {
+    std::lock_guard lock(restartMutex_);
+    if (restart_) return restartTarget_;
+  }
+  std::lock_guard lock(pictureMutex_);
+  // While a replay runs, the newest picture is still one of the old future.
+  const uint64_t shown = replayTo_ ? *replayTo_ : newestRetrace_;
+  const std::optional<Ticks> bound = clock_.Destination();
+  return bound ? std::max(shown, *bound / TicksPerRetrace) : shown;
+}
+
+bool WindowLink::Arrived() const {
+  // A replay asked for but not begun yet (restart_ is cleared only once it has begun).
+  if (restart_) return false;
+  if (!programRunning_) return true;
+  std::lock_guard lock(pictureMutex_);
+  if (replayTo_) return false;
+  const std::optional<Ticks> bound = clock_.Destination();
+  return !bound || newestRetrace_ >= *bound / TicksPerRetrace;
 }
 
 RunStatus WindowLink::Status() const {

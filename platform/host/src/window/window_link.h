@@ -77,9 +77,16 @@ class WindowLink final : public Backend, public DisplaySink {
   // forward, by a replay backward. `canReplay` false: only forward (a seek back is refused,
   // false).
   bool SeekTo(uint64_t retrace, bool canReplay = true);
-  // Pauses and moves on by one retrace.
+  // Pauses and moves on by one retrace from Position().
   void Step();
   RunStatus Status() const;
+  // The retrace the machine is at: the newest picture's, or the one it is on its way to when
+  // that is later (a pause still plays the retraces that fell due before it; a step or a seek
+  // runs ahead to its target, a seek back by a replay whose pictures are not shown).
+  uint64_t Position() const;
+  // Whether the newest picture is the one of Position(), so that what the viewer does next
+  // acts on where its keys so far have taken the machine; always once the program has ended.
+  bool Arrived() const;
 
   // Every key event of the run so far, and of the old future after a seek back, in order.
   std::vector<KeyScript::Event> KeyEvents() const;
@@ -94,6 +101,7 @@ class WindowLink final : public Backend, public DisplaySink {
   };
 
   void Keep(const DisplayState& display, uint64_t retrace);
+  void KeepLocked(const DisplayState& display, uint64_t retrace);
   void TakeTypedKeys();
 
   Sleeper& sleeper_;
@@ -101,7 +109,7 @@ class WindowLink final : public Backend, public DisplaySink {
   std::function<void()> wake_;
   std::atomic<bool> quit_{false};
   std::atomic<bool> restart_{false};
-  std::mutex restartMutex_;
+  mutable std::mutex restartMutex_;
   std::condition_variable restartWanted_;
   uint64_t restartTarget_ = 0;  // under restartMutex_
   std::atomic<bool> programRunning_{true};
@@ -119,7 +127,7 @@ class WindowLink final : public Backend, public DisplaySink {
   DisplayState newest_{};
   uint64_t newestRetrace_ = 0;
   bool fresh_ = false;
-  std::optional<uint64_t> replayTo_;  // pictures before it are not shown
+  std::optional<uint64_t> replayTo_;  // pictures before it are not shown, until it comes
 };
 
 }  // namespace pc::window
