@@ -19,13 +19,8 @@ shift 4
 # The checks run on an X server of their own; a run whose server could not be had (exit code
 # 75) is made again.
 if [ "${DOSBOX_KEYS_INNER:-0}" != 1 ]; then
-  for attempt in 1 2 3; do
-    status=0
-    DOSBOX_KEYS_INNER=1 "$here/../support/xvfb_run.sh" -s "-screen 0 800x600x24" \
-      "$0" "$reference" "$exe" "$fontdump" "$key" "$@" || status=$?
-    [ $status -eq 75 ] || exit $status
-  done
-  exit 1
+  DOSBOX_KEYS_INNER=1 exec "$here/../support/xvfb_run.sh" -t 3 -s "-screen 0 800x600x24" \
+    "$0" "$reference" "$exe" "$fontdump" "$key" "$@"
 fi
 
 . "$here/../support/temp_folder.sh" dosbox-keys

@@ -82,13 +82,8 @@ words() {
 }
 
 if [ "${DOSBOX_QUEUE_INNER:-0}" != 1 ]; then
-  for attempt in 1 2 3; do
-    status=0
-    DOSBOX_QUEUE_INNER=1 "$here/../support/xvfb_run.sh" -s "-screen 0 800x600x24" \
-      "$0" "$standin" "$helper" || status=$?
-    [ $status -eq 75 ] || exit $status
-  done
-  exit 1
+  DOSBOX_QUEUE_INNER=1 exec "$here/../support/xvfb_run.sh" -t 3 -s "-screen 0 800x600x24" \
+    "$0" "$standin" "$helper"
 fi
 
 . "$here/../support/temp_folder.sh" dosbox-queue

@@ -16,13 +16,8 @@ vector_exe=$4
 # The runs need an X server of their own; one that could not be had (exit code 75) is made
 # again.
 if [ "${DOSBOX_RELEASE_INNER:-0}" != 1 ]; then
-  for attempt in 1 2 3; do
-    status=0
-    DOSBOX_RELEASE_INNER=1 "$here/../support/xvfb_run.sh" -s "-screen 0 1024x768x24" \
-      "$0" "$@" || status=$?
-    [ $status -eq 75 ] || exit $status
-  done
-  exit 1
+  DOSBOX_RELEASE_INNER=1 exec "$here/../support/xvfb_run.sh" -t 3 -s "-screen 0 1024x768x24" \
+    "$0" "$@"
 fi
 
 . "$here/../support/temp_folder.sh" dosbox-release
