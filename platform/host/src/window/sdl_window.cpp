@@ -31,8 +31,10 @@
 #include "platform/host/window.h"
 #include "record/screenshot.h"
 #include "window/key_router.h"
+#include "window/presenter.h"
+#include "window/renderer_presenter.h"
 #include "window/scaling.h"
-#include "window/screen.h"
+#include "window/surface_presenter.h"
 #include "window/window_link.h"
 #include "window/x11_connection.h"
 
@@ -205,13 +207,13 @@ View InitialView(const WindowOptions& options) {
 class WindowedRun {
  public:
   WindowedRun(const WindowOptions& options, const std::string& name, SDL_Window* window,
-              SDL_Renderer* renderer, std::chrono::steady_clock::time_point switchedOn)
+              Presenter& screen, std::chrono::steady_clock::time_point switchedOn)
       : switchedOn_(switchedOn),
         options_(options),
         name_(name),
         window_(window),
         x11_(X11Connection::Of(window)),
-        screen_(window, renderer, InitialView(options)),
+        screen_(screen),
         link_(
             sleeper_, [this] { Wake(); }, options.keys) {}
 
@@ -243,7 +245,7 @@ class WindowedRun {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<X11Connection> x11_;  // null off X11
   Size windowed_{};                     // the window's size before full screen
-  Screen screen_;
+  Presenter& screen_;
   KeyRouter router_;
   SteadySleeper sleeper_;
   WindowLink link_;
@@ -650,7 +652,14 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
 
   int exitCode = 0;
   {
-    WindowedRun run(options, name, window, renderer, switchedOn);
+    // The renderer is chosen once: the picture is drawn its way for the whole run.
+    std::unique_ptr<Presenter> screen;
+    if (renderer) {
+      screen = std::make_unique<RendererPresenter>(renderer, InitialView(options));
+    } else {
+      screen = std::make_unique<SurfacePresenter>(window, InitialView(options));
+    }
+    WindowedRun run(options, name, window, *screen, switchedOn);
     exitCode = run.Run(program);
     if (options.looksLeft != nullptr) *options.looksLeft = run.Looks();
   }
