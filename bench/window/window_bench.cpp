@@ -89,7 +89,7 @@ void PlainCopy960x720(benchmark::State& state) {
 
 // The other scaling choices, and the CRT look, at the window's default size and at 1920x1440
 // (where its lines show), each a whole picture.
-void GraphicsScaledBy(benchmark::State& state, pc::window::Scaling scaling) {
+void GraphicsScaledBy(benchmark::State& state, pc::Scaling scaling) {
   pc::IndexedPicture picture;
   pc::RenderPicture(GraphicsScreen(), 1, picture);
   std::vector<uint32_t> out(960 * 720);
@@ -101,10 +101,10 @@ void GraphicsScaledBy(benchmark::State& state, pc::window::Scaling scaling) {
   }
 }
 void GraphicsNearestTo960x720(benchmark::State& state) {
-  GraphicsScaledBy(state, pc::window::Scaling::Nearest);
+  GraphicsScaledBy(state, pc::Scaling::Nearest);
 }
 void GraphicsLinearTo960x720(benchmark::State& state) {
-  GraphicsScaledBy(state, pc::window::Scaling::Linear);
+  GraphicsScaledBy(state, pc::Scaling::Linear);
 }
 
 void CrtLook(benchmark::State& state, const pc::DisplayState& display, pc::window::Size size) {

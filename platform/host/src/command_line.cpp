@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 #include <sstream>
 #include <string_view>
 
@@ -50,14 +49,14 @@ bool ParseSize(std::string_view value, int& width, int& height) {
   return true;
 }
 
-bool OneOf(std::string_view value, std::initializer_list<const char*> names, std::string& out,
-           std::string& error) {
+template <typename Value, size_t N>
+bool OneOf(std::string_view value, const char* const (&names)[N], Value& out, std::string& error) {
+  if (const std::optional<Value> found = ByName<Value>(names, value)) {
+    out = *found;
+    return true;
+  }
   std::string list;
   for (const char* name : names) {
-    if (value == name) {
-      out = value;
-      return true;
-    }
     list += list.empty() ? "" : ", ";
     list += name;
   }
@@ -167,14 +166,14 @@ const HostOption HostOptions[] = {
      "how the window scales the picture: sharp (the default: whole factors, then "
      "linear), integer (whole factors only, black around), nearest or linear",
      [](CommandLine& out, std::string_view value, std::string& error) {
-       return OneOf(value, {"sharp", "integer", "nearest", "linear"}, out.scaling, error);
+       return OneOf(value, ScalingNames, out.scaling, error);
      },
      WithoutWindow},
     {"aspect", "SHAPE",
      "the window's picture at 4:3 (the default, as the monitor showed it) or 1:1 (square "
      "pixels, 320x200 as 16:10)",
      [](CommandLine& out, std::string_view value, std::string& error) {
-       return OneOf(value, {"4:3", "1:1"}, out.aspect, error);
+       return OneOf(value, AspectNames, out.aspect, error);
      },
      WithoutWindow},
     {"crt", nullptr, "show the window's picture with the look of a VGA monitor (F12 toggles it)",

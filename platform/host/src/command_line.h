@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/looks.h"
 #include "platform/host/session.h"
 
 namespace pc {
@@ -33,8 +34,8 @@ struct CommandLine {
   std::optional<Moment> stop;             // --stop WHEN
   std::vector<std::string> programFlags;  // names of the program's own flags that were given
   std::string saveKeysFile;               // --save-keys FILE
-  std::string scaling = "sharp";          // sharp, integer, nearest, linear
-  std::string aspect = "4:3";             // 4:3, 1:1
+  Scaling scaling = Scaling::Sharp;       // sharp, integer, nearest, linear
+  Aspect aspect = Aspect::Monitor;        // 4:3, 1:1
   bool crt = false;
   std::string screenshotDirectory;  // where screenshots go (empty: the current folder)
   int recordWidth = 0;              // --record-size WxH (0: the recorder's own size)

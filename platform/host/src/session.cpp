@@ -51,8 +51,8 @@ void PrintTextScreen(const DisplayState& display) {
 void KeepLooks(const std::string& name, const CommandLine& options, const WindowLooks& left) {
   auto yesNo = [](bool on) { return std::string(on ? "yes" : "no"); };
   std::vector<Setting> changed;
-  if (left.scaling != options.scaling) changed.push_back({"scaling", left.scaling});
-  if (left.aspect != options.aspect) changed.push_back({"aspect", left.aspect});
+  if (left.scaling != options.scaling) changed.push_back({"scaling", ScalingName(left.scaling)});
+  if (left.aspect != options.aspect) changed.push_back({"aspect", AspectName(left.aspect)});
   if (left.crt != options.crt) changed.push_back({"crt", yesNo(left.crt)});
   if (left.fullscreen != options.fullscreen)
     changed.push_back({"fullscreen", yesNo(left.fullscreen)});

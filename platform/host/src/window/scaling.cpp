@@ -40,37 +40,6 @@ Rect Fit(Size output, int shapeWidth, int shapeHeight) {
 
 }  // namespace
 
-const char* ScalingName(Scaling scaling) {
-  switch (scaling) {
-    case Scaling::Sharp:
-      return "sharp";
-    case Scaling::Integer:
-      return "integer";
-    case Scaling::Nearest:
-      return "nearest";
-    case Scaling::Linear:
-      return "linear";
-  }
-  return "sharp";
-}
-
-const char* AspectName(Aspect aspect) {
-  return aspect == Aspect::Square ? "1:1" : "4:3";
-}
-
-std::optional<Scaling> ScalingByName(std::string_view name) {
-  for (Scaling s : {Scaling::Sharp, Scaling::Integer, Scaling::Nearest, Scaling::Linear}) {
-    if (name == ScalingName(s)) return s;
-  }
-  return std::nullopt;
-}
-
-std::optional<Aspect> AspectByName(std::string_view name) {
-  if (name == "4:3") return Aspect::Monitor;
-  if (name == "1:1") return Aspect::Square;
-  return std::nullopt;
-}
-
 Scaling NextScaling(Scaling scaling) {
   switch (scaling) {
     case Scaling::Sharp:

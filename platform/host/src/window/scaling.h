@@ -10,7 +10,8 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "platform/host/looks.h"
 
 namespace pc::window {
 
@@ -28,14 +29,6 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-enum class Scaling { Sharp, Integer, Nearest, Linear };
-enum class Aspect { Monitor, Square };  // 4:3, 1:1
-
-// "sharp", "integer", "nearest", "linear"; "4:3", "1:1".
-const char* ScalingName(Scaling scaling);
-const char* AspectName(Aspect aspect);
-std::optional<Scaling> ScalingByName(std::string_view name);
-std::optional<Aspect> AspectByName(std::string_view name);
 Scaling NextScaling(Scaling scaling);
 
 inline constexpr Size BaseWindowSize{320, 240};

@@ -198,8 +198,8 @@ std::vector<ScriptedKey> AsScript(const std::vector<KeyScript::Event>& events) {
 
 View InitialView(const WindowOptions& options) {
   View view;
-  view.scaling = ScalingByName(options.scaling).value_or(Scaling::Sharp);
-  view.aspect = AspectByName(options.aspect).value_or(Aspect::Monitor);
+  view.scaling = options.scaling;
+  view.aspect = options.aspect;
   view.crt = options.crt;
   return view;
 }
@@ -221,7 +221,7 @@ class WindowedRun {
   std::vector<ScriptedKey> KeysPlayed() const { return AsScript(link_.KeyEvents()); }
   WindowLooks Looks() const {
     const View view = screen_.view();
-    return {ScalingName(view.scaling), AspectName(view.aspect), view.crt,
+    return {view.scaling, view.aspect, view.crt,
             (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
   }
 

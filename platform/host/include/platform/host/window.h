@@ -8,23 +8,16 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/key_script.h"
+#include "platform/host/looks.h"
 
 namespace pc {
-
-// How the window shows the picture; its keys change it while it is open.
-struct WindowLooks {
-  std::string scaling = "sharp";  // sharp, integer, nearest, linear
-  std::string aspect = "4:3";     // 4:3, 1:1
-  bool crt = false;               // the look of a VGA monitor
-  bool fullscreen = false;
-};
 
 struct WindowOptions {
   std::string title = "";
   bool fullscreen = false;
   int scale = 0;                         // 0: the default size; N: N times 320x240
-  std::string scaling = "sharp";         // sharp, integer, nearest, linear
-  std::string aspect = "4:3";            // 4:3, 1:1
+  Scaling scaling = Scaling::Sharp;      // sharp, integer, nearest, linear
+  Aspect aspect = Aspect::Monitor;       // 4:3, 1:1
   bool crt = false;                      // the look of a VGA monitor
   std::string screenshotDirectory = "";  // where the screenshot key saves (empty: here)
   // Key events that every run of the program plays (a seek back replays them too).
@@ -34,7 +27,8 @@ struct WindowOptions {
   bool seekBack = true;
   // Set at the end to every key event the run played, typed or scripted (may be null).
   std::vector<ScriptedKey>* keysPlayed = nullptr;
-  // Set when the window closes to the looks it was left with (may be null).
+  // Set when the window closes to the looks it was left with, which its keys may have
+  // changed (may be null).
   WindowLooks* looksLeft = nullptr;
   // Set when the display refused the window a request during the run (an X protocol
   // error), which ends it with exit status 1 (may be null).
