@@ -4,11 +4,12 @@
 # operation it is compared with, and the ratio), the files' sizes, whole headless runs and
 # recordings, the whole-run scripts of bench/ (the start without a window, the capture beside
 # ffmpeg, the window beside DOSBox, the DOSBox speed the .EXEs need, a clean build), the
-# browser's real-time figures, the test suites' times and, when asked for by name, the
-# fresh-machine check.
+# browser's real-time figures, the page's CPU beside an empty page, the test suites' times
+# and, when asked for by name, the fresh-machine check.
 #
 #   bench/figures.sh [PART]...   (default: every part but fresh-machine)
-# Parts: benchmarks sizes runs start capture window first dos build web suites fresh-machine.
+# Parts: benchmarks sizes runs start capture window first dos build web page suites
+# fresh-machine.
 # BUILD (default build/default) and WEB_BUILD (default build/web) name the builds measured.
 # Each part is a section of the file with its own date and machine: the parts not run keep
 # their section as it was, and a part whose tools or builds are missing says so there.
@@ -17,8 +18,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD:-build/default}
 web=${WEB_BUILD:-build/web}
 out=docs/figures.md
-all_parts=(benchmarks sizes runs start capture window first dos build web suites fresh-machine)
-default_parts=(benchmarks sizes runs start capture window first dos build web suites)
+all_parts=(benchmarks sizes runs start capture window first dos build web page suites fresh-machine)
+default_parts=(benchmarks sizes runs start capture window first dos build web page suites)
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${default_parts[@]}")
 for part in "${parts[@]}"; do
@@ -211,6 +212,14 @@ part_web() {
   echo '```'
 }
 
+# page: the whole browser's CPU while the page plays, beside a page that only asks for frames.
+part_page() {
+  [ -f "$web/index.html" ] || { missing "no $web/index.html (scripts/build.sh web)"; return; }
+  [ -d tests/web/node_modules ] || { missing "no tests/web/node_modules (npm ci in tests/web)"; return; }
+  script_part "bounce and vector playing in the page beside an empty page, in turns." node -- \
+    node bench/web/page_cpu.mjs "$web"
+}
+
 # suites: the wall time of each test suite as its preset runs it.
 part_suites() {
   local seconds
@@ -249,6 +258,7 @@ title() {
     dos) echo "The DOSBox speed the executables need" ;;
     build) echo "A clean build" ;;
     web) echo "The page in the browser" ;;
+    page) echo "The page's CPU beside an empty page" ;;
     suites) echo "The test suites" ;;
     fresh-machine) echo "The fresh-machine check" ;;
   esac

@@ -14,7 +14,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {promisify} from 'node:util';
-import {chromium} from 'playwright-core';
+
+import {cpuSeconds, launch, processTree, processType} from './chromium.mjs';
 
 const RetraceHz = 25175000 / 359200;
 
@@ -22,23 +23,6 @@ function env(name) {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set`);
   return value;
-}
-
-// The browser itself: Debian's chromium package keeps it in its lib folder, behind a shell
-// wrapper on the PATH that playwright cannot drive.
-function browserBinary() {
-  const candidates = [process.env.CHROMIUM, '/usr/lib/chromium/chromium'].filter(Boolean);
-  for (const candidate of candidates) if (fs.existsSync(candidate)) return candidate;
-  throw new Error(`no chromium found (tried ${candidates.join(', ')}); set CHROMIUM`);
-}
-
-async function launch() {
-  // Without these, chromium tries the network at start (there is none to reach).
-  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', '--disable-quic'];
-  // The sandbox does not start as root; a user keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({executablePath: browserBinary(), headless: true, args});
 }
 
 function pageUrl(query) {
@@ -486,46 +470,6 @@ async function escapeEndsVector() {
 }
 
 // CPU time of the renderer processes (and of the whole browser) over 10 s of bounce.
-function processTree(root) {
-  const children = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const all = [];
-  const visit = (pid) => {
-    all.push(pid);
-    for (const child of children.get(pid) || []) visit(child);
-  };
-  visit(root);
-  return all;
-}
-
-function cpuSeconds(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return (Number(fields[11]) + Number(fields[12])) / 100;  // utime + stime, at 100 Hz
-  } catch {
-    return 0;
-  }
-}
-
-function isRenderer(pid) {
-  try {
-    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer');
-  } catch {
-    return false;
-  }
-}
-
 async function rendererCpu() {
   const browser = await launch();
   try {
@@ -533,7 +477,7 @@ async function rendererCpu() {
     await page.waitForTimeout(1000);
     // The browser is this process's child; its renderers are among its descendants.
     const pids = processTree(process.pid).filter((pid) => pid !== process.pid);
-    const renderers = pids.filter(isRenderer);
+    const renderers = pids.filter((pid) => processType(pid) === 'renderer');
     const measure = () => ({renderer: renderers.reduce((sum, pid) => sum + cpuSeconds(pid), 0),
                             all: pids.reduce((sum, pid) => sum + cpuSeconds(pid), 0)});
     const before = measure();
