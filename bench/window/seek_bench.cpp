@@ -1,5 +1,5 @@
 // A seek back in the window over a whole run of bounce (1,387 retraces, 19.8 s): what the
-// window does for it, from the fresh run on the link to the target's picture. The run plays
+// player's link does for it, from the fresh run on the link to the target's picture. The run plays
 // on virtual time up to the target, with the kept key events; no picture before the target
 // is copied for the window.
 #include <benchmark/benchmark.h>
@@ -7,15 +7,15 @@
 #include "bounce_driver.h"
 #include "platform/core/headless_run.h"
 #include "platform/core/machine.h"
-#include "window/window_link.h"
+#include "platform/player/link.h"
 
 namespace {
 
 // A clock that stands still: the run ahead never sleeps.
-class StillSleeper final : public pc::window::Sleeper {
+class StillSleeper final : public pc::player::Sleeper {
  public:
-  pc::window::Nanoseconds Now() const override { return pc::window::Nanoseconds(0); }
-  void SleepUntil(pc::window::Nanoseconds) override {}
+  pc::player::Nanoseconds Now() const override { return pc::player::Nanoseconds(0); }
+  void SleepUntil(pc::player::Nanoseconds) override {}
   void Nudge() override {}
 };
 
@@ -25,7 +25,7 @@ void SeekOverAWholeBounceRun(benchmark::State& state) {
   StillSleeper sleeper;
   const pc::DisplayState shown;
   for (auto _ : state) {
-    pc::window::WindowLink link(sleeper, [] {});
+    pc::player::PlayerLink link(sleeper, [] {});
     link.Start();
     link.Retrace(shown, WholeRun + 70);  // the window shows the screen left a second after
     link.SeekTo(WholeRun);

@@ -1,5 +1,5 @@
 // The windowed run. SDL's window, renderer and event loop stay on the thread that called
-// RunInWindow; the program runs on a thread of its own against the WindowLink, sleeping on
+// RunInWindow; the program runs on a thread of its own against the player's link, sleeping on
 // the machine's real-time clock. Each new picture wakes the event loop, which shows the newest
 // one it finds (at the display's refresh, where the renderer waits for it). Key events pass
 // the KeyRouter on their way to the keyboard. When the program has ended, the window goes
@@ -24,23 +24,55 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/key_positions.h"
 #include "platform/core/key_script.h"
 #include "platform/core/keys.h"
 #include "platform/core/machine.h"
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
+#include "platform/player/key_router.h"
+#include "platform/player/link.h"
 #include "record/screenshot.h"
-#include "window/key_router.h"
 #include "window/presenter.h"
 #include "window/renderer_presenter.h"
 #include "window/scaling.h"
+#include "window/steady_sleeper.h"
 #include "window/surface_presenter.h"
-#include "window/window_link.h"
 #include "window/x11_connection.h"
 
 namespace pc {
 namespace window {
 namespace {
+
+using player::FastestSpeed;
+using player::KeyChange;
+using player::KeyRouter;
+using player::Nanoseconds;
+using player::PlayerLink;
+using player::RoutedKey;
+using player::RunStatus;
+using player::Sleeper;
+using player::SlowestSpeed;
+using player::Speed;
+using player::SpeedName;
+using player::ViewerAction;
+
+// SDL's scan codes are the key positions (USB HID usage IDs) that the player's router and the
+// machine's keyboard take: the window passes them through as they are.
+static_assert(SDL_SCANCODE_A == static_cast<int>(KeyPosition::A));
+static_assert(SDL_SCANCODE_RETURN == static_cast<int>(KeyPosition::Enter));
+static_assert(SDL_SCANCODE_F1 == static_cast<int>(KeyPosition::F1) && SDL_SCANCODE_F12 == 0x45);
+static_assert(SDL_SCANCODE_PRINTSCREEN == static_cast<int>(KeyPosition::PrintScreen));
+static_assert(SDL_SCANCODE_PAUSE == static_cast<int>(KeyPosition::Pause));
+static_assert(SDL_SCANCODE_KP_ENTER == static_cast<int>(KeyPosition::KeypadEnter));
+static_assert(SDL_SCANCODE_INTERNATIONAL1 == static_cast<int>(KeyPosition::International1));
+static_assert(SDL_SCANCODE_LCTRL == static_cast<int>(KeyPosition::LeftCtrl));
+static_assert(SDL_SCANCODE_RGUI == static_cast<int>(KeyPosition::RightGui));
+static_assert(SDL_NUM_SCANCODES <= player::KeyPositionLimit);
+
+player::KeyEvent KeyEventOf(const SDL_KeyboardEvent& key) {
+  return {static_cast<uint16_t>(key.keysym.scancode), key.type == SDL_KEYDOWN, key.repeat != 0};
+}
 
 int NoWindow(const std::string& name, const std::string& cause) {
   // The cause may hold what the environment said, control bytes and all.
@@ -76,7 +108,7 @@ Displays DisplaysToTry() {
   return displays;
 }
 
-int RunProgram(const std::string& name, const WindowedProgram& program, WindowLink& link) {
+int RunProgram(const std::string& name, const WindowedProgram& program, PlayerLink& link) {
   try {
     return program(link, link);
   } catch (const ProgramExit& exit) {
@@ -230,7 +262,7 @@ class WindowedRun {
   bool WaitForEvents(int timeoutMs);
   bool XFailed();
   void Handle(const SDL_Event& event);
-  void Do(WindowAction action);
+  void Do(ViewerAction action);
   void ShowNewest();
   void UnlessShownBlank();
   void ShowLeftScreen();
@@ -248,7 +280,7 @@ class WindowedRun {
   Presenter& screen_;
   KeyRouter router_;
   SteadySleeper sleeper_;
-  WindowLink link_;
+  PlayerLink link_;
   const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
   std::atomic<bool> wakePending_{false};
   std::atomic<bool> programDone_{false};
@@ -312,7 +344,7 @@ bool WindowedRun::XFailed() {
   return true;
 }
 
-void WindowedRun::Do(WindowAction action) {
+void WindowedRun::Do(ViewerAction action) {
   const RunStatus status = link_.Status();
   // Seeks count from where the keys before have sent the machine, not from the picture the
   // machine has got to so far.
@@ -330,54 +362,54 @@ void WindowedRun::Do(WindowAction action) {
   View view = screen_.view();
   notice_.clear();
   switch (action) {
-    case WindowAction::None:
+    case ViewerAction::None:
       return;
-    case WindowAction::ToggleFullscreen:
+    case ViewerAction::ToggleFullscreen:
       ToggleFullscreen(window_, windowed_);
       return;
-    case WindowAction::Screenshot:
+    case ViewerAction::Screenshot:
       shotWaiting_ = true;
       return;
-    case WindowAction::Help:
+    case ViewerAction::Help:
       help_ = !help_;
       break;
-    case WindowAction::TogglePause:
+    case ViewerAction::TogglePause:
       link_.SetPaused(!status.paused);
       break;
-    case WindowAction::Step:
+    case ViewerAction::Step:
       link_.Step();
       break;
-    case WindowAction::SeekStart:
+    case ViewerAction::SeekStart:
       seekBack(at);
       break;
-    case WindowAction::SeekBackSecond:
+    case ViewerAction::SeekBackSecond:
       seekBack(Retraces(1));
       break;
-    case WindowAction::SeekBackTenSeconds:
+    case ViewerAction::SeekBackTenSeconds:
       seekBack(Retraces(10));
       break;
-    case WindowAction::SeekForwardSecond:
+    case ViewerAction::SeekForwardSecond:
       link_.SeekTo(at + Retraces(1));
       break;
-    case WindowAction::SeekForwardTenSeconds:
+    case ViewerAction::SeekForwardTenSeconds:
       link_.SeekTo(at + Retraces(10));
       break;
-    case WindowAction::Slower:
+    case ViewerAction::Slower:
       speedBy(-1);
       break;
-    case WindowAction::Faster:
+    case ViewerAction::Faster:
       speedBy(1);
       break;
-    case WindowAction::NormalSpeed:
+    case ViewerAction::NormalSpeed:
       link_.SetSpeed(Speed::Normal);
       break;
-    case WindowAction::NextScaling:
+    case ViewerAction::NextScaling:
       view.scaling = NextScaling(view.scaling);
       break;
-    case WindowAction::ToggleAspect:
+    case ViewerAction::ToggleAspect:
       view.aspect = view.aspect == Aspect::Monitor ? Aspect::Square : Aspect::Monitor;
       break;
-    case WindowAction::ToggleCrt:
+    case ViewerAction::ToggleCrt:
       view.crt = !view.crt;
       break;
   }
@@ -444,9 +476,8 @@ void WindowedRun::Handle(const SDL_Event& event) {
         heldKeys_.push_back(event);
         break;
       }
-      const RoutedKey routed = router_.Route(
-          {event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0});
-      if (routed.action != WindowAction::None) {
+      const RoutedKey routed = router_.Route(KeyEventOf(event.key));
+      if (routed.action != ViewerAction::None) {
         dismissed_ = false;
         Do(routed.action);
       }
@@ -534,7 +565,7 @@ int WindowedRun::WaitMs() const {
   }
   if (!programDone_ || !haveDisplay_ || display_.mode == 0x13) return wait;
   // Until the next retrace at which the text screen's blinking may change.
-  constexpr uint64_t BlinkStep = 8;
+  constexpr uint64_t BlinkStep = CursorBlinkRetraces;
   const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
   const Nanoseconds next = link_.clock().TimeOf(RetraceTime((now / BlinkStep + 1) * BlinkStep));
   if (next == Sleeper::Forever) return wait;

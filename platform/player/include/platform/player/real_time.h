@@ -1,13 +1,17 @@
-// Machine time against the real world. Tick t of the machine falls due t / 25,175,000 s after
-// the run starts, on a monotonic clock. Every deadline counts from the start, never from the
-// last wakeup, so late wakeups do not add up: the n-th retrace is due n / 70.086 s after the
-// start however long the run and whatever the monitor's refresh. Only when the machine falls
-// far behind (the process was stopped, the system suspended) is the start moved up, so that
-// the program carries on at its pace instead of racing through the time it missed.
+// Machine time against the real world, for every front end (the window, the page). Tick t of
+// the machine falls due t / 25,175,000 s after the run starts, on a monotonic clock. Every
+// deadline counts from the start, never from the last wakeup, so late wakeups do not add up:
+// the n-th retrace is due n / 70.086 s after the start however long the run and whatever the
+// monitor's refresh. Only when the machine falls far behind (the process was stopped, the
+// system suspended, a hidden browser tab) is the start moved up, so that the program carries
+// on at its pace instead of racing through the time it missed.
+//
+// Threads: the program waits (WaitUntil) and the front end sets the pace, from two threads
+// (the window) or from one between the program's waits (the page); a mutex keeps the two
+// apart, and every wait goes through the Sleeper.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -15,7 +19,7 @@
 
 #include "platform/core/clock.h"
 
-namespace pc::window {
+namespace pc::player {
 
 using Nanoseconds = std::chrono::nanoseconds;
 
@@ -40,7 +44,10 @@ constexpr Ticks DurationToTicks(Nanoseconds duration) {
   return whole * NsPerTickDenominator + (part * NsPerTickDenominator - 1) / NsPerTickNumerator;
 }
 
-// A monotonic clock that can sleep; the real one, or a fake one in tests.
+// A monotonic clock that can sleep: each front end brings its own (the window's on
+// std::chrono::steady_clock, the page's on the browser's clock with a sleep that returns to
+// the browser), and the tests a fake one. Everything here waits through it and nothing else,
+// so that the same code runs with a second thread (the window's) or without (the page's).
 class Sleeper {
  public:
   virtual ~Sleeper() = default;
@@ -48,25 +55,11 @@ class Sleeper {
   virtual Nanoseconds Now() const = 0;
   // Sleeps until Now() >= `deadline` (Forever: with no deadline) or until Nudge().
   virtual void SleepUntil(Nanoseconds deadline) = 0;
-  // Ends the sleep under way, or the next one if none is, so that the sleeper looks again at
-  // what it waits for.
+  // Ends the sleep under way, or the next one if none is (the nudge is sticky, so none is lost
+  // between a look at what is waited for and the sleep), so that the sleeper looks again.
   virtual void Nudge() = 0;
 
   static constexpr Nanoseconds Forever = Nanoseconds::max();
-};
-
-// std::chrono::steady_clock.
-class SteadySleeper final : public Sleeper {
- public:
-  Nanoseconds Now() const override;
-  void SleepUntil(Nanoseconds deadline) override;
-  void Nudge() override;
-
- private:
-  const std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
-  std::mutex mutex_;
-  std::condition_variable wakeup_;
-  bool nudged_ = false;
 };
 
 // How fast machine time passes against real time.
@@ -132,4 +125,4 @@ class MachineClock {
   Ticks aheadTo_ = 0;
 };
 
-}  // namespace pc::window
+}  // namespace pc::player

@@ -1,5 +1,5 @@
-// The machine's real-time clock against a fake one, and what the window hands the machine.
-#include "window/real_time.h"
+// The machine's real-time clock against a fake one, and what a front end hands the machine.
+#include "platform/player/real_time.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "window/window_link.h"
+#include "platform/player/link.h"
 
-namespace pc::window {
+namespace pc::player {
 namespace {
 
 using namespace std::chrono_literals;
@@ -172,7 +172,7 @@ struct Delivered {
   bool operator==(const Delivered&) const = default;
 };
 
-std::vector<Delivered> TakeBytes(WindowLink& link, uint64_t from, uint64_t to) {
+std::vector<Delivered> TakeBytes(PlayerLink& link, uint64_t from, uint64_t to) {
   std::vector<Delivered> bytes;
   const DisplayState display;
   for (uint64_t n = from; n <= to; ++n) {
@@ -188,9 +188,9 @@ std::vector<Delivered> TakeBytes(WindowLink& link, uint64_t from, uint64_t to) {
 constexpr KeyCode UpArrow{0x48, true};
 constexpr KeyCode LetterA{0x1E, false};
 
-TEST(WindowLink, TypedKeysReachTheKeyboardOnAWholeMillisecondAfterWhatWasAsked) {
+TEST(PlayerLink, TypedKeysReachTheKeyboardOnAWholeMillisecondAfterWhatWasAsked) {
   FakeSleeper sleeper;
-  WindowLink link(sleeper, [] {});
+  PlayerLink link(sleeper, [] {});
   link.Start();
   const Nanoseconds start = sleeper.Now();
   uint8_t byte = 0;
@@ -233,13 +233,13 @@ TEST(WindowLink, TypedKeysReachTheKeyboardOnAWholeMillisecondAfterWhatWasAsked) 
 // A seek back ends the run and replays it: the fresh run gets the very bytes at the very
 // moments of the first, script and typed keys alike; a key typed after the seek replaces the
 // typed events of the old future but not the script's.
-TEST(WindowLink, ASeekBackReplaysTheKeysOfTheRunAndATypedKeyReplacesTheOldFuture) {
+TEST(PlayerLink, ASeekBackReplaysTheKeysOfTheRunAndATypedKeyReplacesTheOldFuture) {
   FakeSleeper sleeper;
   const std::vector<ScriptedKey> script = {
       {ScriptedKey::Action::Tap, KeyCode{0x39, false}, 20, 0},   // space at r20
       {ScriptedKey::Action::Tap, KeyCode{0x01, false}, 300, 0},  // esc at r300
   };
-  WindowLink link(
+  PlayerLink link(
       sleeper, [] {}, script);
   link.Start();
   const Nanoseconds start = sleeper.Now();
@@ -282,9 +282,9 @@ TEST(WindowLink, ASeekBackReplaysTheKeysOfTheRunAndATypedKeyReplacesTheOldFuture
 // pictures are behind (a loaded machine): a pause still plays the retraces that fell due
 // before it, a step goes one past them, a second seek forward adds to the first, and the
 // picture of a seek back is there only once its replay has come to it.
-TEST(WindowLink, KeysCountFromWhereTheMachineIsBoundNotFromItsLatePicture) {
+TEST(PlayerLink, KeysCountFromWhereTheMachineIsBoundNotFromItsLatePicture) {
   FakeSleeper sleeper;
-  WindowLink link(sleeper, [] {});
+  PlayerLink link(sleeper, [] {});
   link.Start();
   TakeBytes(link, 1, 10);
   sleeper.Pass(TicksToDuration(RetraceTime(20)));  // r30 is due, the last picture is r10's
@@ -322,10 +322,26 @@ TEST(WindowLink, KeysCountFromWhereTheMachineIsBoundNotFromItsLatePicture) {
   EXPECT_EQ(retrace, 60u);
 }
 
-TEST(WindowLink, TheNewestPictureReplacesOnesNotYetShown) {
+// After the program's run, the link waits in the sleeper (the page has no other thread to
+// wait on), until the front end's call in the sleep asks for a seek back or a quit.
+TEST(PlayerLink, AfterTheRunItSleepsUntilASeekBackOrAQuit) {
+  FakeSleeper sleeper;
+  PlayerLink link(sleeper, [] {});
+  link.Start();
+  link.Retrace(DisplayState{}, 10);
+  sleeper.onForever = [&link] { EXPECT_TRUE(link.SeekTo(5)); };
+  ASSERT_TRUE(link.AwaitRestart());
+  EXPECT_EQ(link.Position(), 5u);
+  sleeper.onForever = [&link] { link.RequestQuit(); };
+  const int sleeps = sleeper.sleeps;
+  EXPECT_FALSE(link.AwaitRestart());
+  EXPECT_EQ(sleeper.sleeps, sleeps + 1);
+}
+
+TEST(PlayerLink, TheNewestPictureReplacesOnesNotYetShown) {
   FakeSleeper sleeper;
   int wakes = 0;
-  WindowLink link(sleeper, [&wakes] { ++wakes; });
+  PlayerLink link(sleeper, [&wakes] { ++wakes; });
   DisplayState display;
   display.mode = 0x13;
   display.video.pixels[0] = 1;
@@ -347,4 +363,4 @@ TEST(WindowLink, TheNewestPictureReplacesOnesNotYetShown) {
 }
 
 }  // namespace
-}  // namespace pc::window
+}  // namespace pc::player

@@ -1,8 +1,9 @@
-#include "window/real_time.h"
+// The machine's pace against real time (see real_time.h).
+#include "platform/player/real_time.h"
 
 #include <algorithm>
 
-namespace pc::window {
+namespace pc::player {
 namespace {
 
 // The speed as a fraction: machine time = real time * numerator / denominator.
@@ -46,28 +47,6 @@ const char* SpeedName(Speed speed) {
       return "max";
   }
   return "1x";
-}
-
-Nanoseconds SteadySleeper::Now() const {
-  return std::chrono::duration_cast<Nanoseconds>(std::chrono::steady_clock::now() - origin_);
-}
-
-void SteadySleeper::SleepUntil(Nanoseconds deadline) {
-  std::unique_lock lock(mutex_);
-  if (deadline == Forever) {
-    wakeup_.wait(lock, [this] { return nudged_; });
-  } else {
-    wakeup_.wait_until(lock, origin_ + deadline, [this] { return nudged_; });
-  }
-  nudged_ = false;
-}
-
-void SteadySleeper::Nudge() {
-  {
-    std::lock_guard lock(mutex_);
-    nudged_ = true;
-  }
-  wakeup_.notify_all();
 }
 
 void MachineClock::Anchor(Ticks ticks, Nanoseconds now) {
@@ -189,4 +168,4 @@ bool MachineClock::runningAhead() const {
   return ahead_;
 }
 
-}  // namespace pc::window
+}  // namespace pc::player

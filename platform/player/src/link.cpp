@@ -1,19 +1,20 @@
-#include "window/window_link.h"
+// The link between the program and the front end (see link.h).
+#include "platform/player/link.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace pc::window {
+namespace pc::player {
 
-WindowLink::WindowLink(Sleeper& sleeper, std::function<void()> wake,
+PlayerLink::PlayerLink(Sleeper& sleeper, std::function<void()> wake,
                        const std::vector<ScriptedKey>& script)
     : sleeper_(sleeper), clock_(sleeper), wake_(std::move(wake)), script_(script) {}
 
-void WindowLink::WaitUntil(Ticks ticks) {
+void PlayerLink::WaitUntil(Ticks ticks) {
   clock_.WaitUntil(ticks, [this] { return QuitRequested(); });
 }
 
-void WindowLink::TakeTypedKeys() {
+void PlayerLink::TakeTypedKeys() {
   while (!typed_.empty()) {
     const TypedKey typed = typed_.front();
     typed_.pop_front();
@@ -26,7 +27,7 @@ void WindowLink::TakeTypedKeys() {
   }
 }
 
-bool WindowLink::NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) {
+bool PlayerLink::NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) {
   std::lock_guard lock(keysMutex_);
   TakeTypedKeys();
   if (script_.NextKeyByte(upTo, byte, at)) return true;
@@ -34,13 +35,13 @@ bool WindowLink::NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) {
   return false;
 }
 
-void WindowLink::KeepLocked(const DisplayState& display, uint64_t retrace) {
+void PlayerLink::KeepLocked(const DisplayState& display, uint64_t retrace) {
   newest_ = display;
   newestRetrace_ = retrace;
   fresh_ = true;
 }
 
-void WindowLink::Keep(const DisplayState& display, uint64_t retrace) {
+void PlayerLink::Keep(const DisplayState& display, uint64_t retrace) {
   {
     std::lock_guard lock(pictureMutex_);
     KeepLocked(display, retrace);
@@ -48,7 +49,7 @@ void WindowLink::Keep(const DisplayState& display, uint64_t retrace) {
   wake_();
 }
 
-void WindowLink::Retrace(const DisplayState& display, uint64_t retrace) {
+void PlayerLink::Retrace(const DisplayState& display, uint64_t retrace) {
   {
     std::lock_guard lock(pictureMutex_);
     if (replayTo_ && retrace < *replayTo_) return;
@@ -60,16 +61,19 @@ void WindowLink::Retrace(const DisplayState& display, uint64_t retrace) {
   wake_();
 }
 
-bool WindowLink::AwaitRestart() {
+bool PlayerLink::AwaitRestart() {
   programRunning_ = false;
   if (clock_.runningAhead()) {
     // A seek forward beyond the end: the monitor goes on from the last retrace at the pace.
     std::lock_guard pictures(pictureMutex_);
     clock_.Start(RetraceTime(newestRetrace_));
   }
-  std::unique_lock lock(restartMutex_);
-  restartWanted_.wait(lock, [this] { return quit_.load() || restart_.load(); });
+  // The sleeper's nudge is sticky: a request that comes between the look and the sleep ends
+  // the sleep at once.
+  while (!quit_.load() && !restart_.load()) sleeper_.SleepUntil(Sleeper::Forever);
   if (quit_) return false;
+  // Held until the fresh run is set up: a seek asked for meanwhile waits for it.
+  std::lock_guard restart(restartMutex_);
   {
     std::lock_guard keys(keysMutex_);
     // A fresh keyboard that plays the same events; typed keys still waiting come after.
@@ -88,22 +92,18 @@ bool WindowLink::AwaitRestart() {
   return true;
 }
 
-void WindowLink::QueueKey(KeyCode key, bool pressed, Nanoseconds when) {
+void PlayerLink::QueueKey(KeyCode key, bool pressed, Nanoseconds when) {
   const Ticks stamp = clock_.TicksAt(when);
   std::lock_guard lock(keysMutex_);
   typed_.push_back({key, pressed, stamp});
 }
 
-void WindowLink::RequestQuit() {
-  {
-    std::lock_guard lock(restartMutex_);
-    quit_ = true;
-  }
-  restartWanted_.notify_all();
+void PlayerLink::RequestQuit() {
+  quit_ = true;
   sleeper_.Nudge();
 }
 
-bool WindowLink::SeekTo(uint64_t retrace, bool canReplay) {
+bool PlayerLink::SeekTo(uint64_t retrace, bool canReplay) {
   retrace = std::max<uint64_t>(retrace, 1);
   const uint64_t now = Position();
   if (retrace > now) {
@@ -117,18 +117,17 @@ bool WindowLink::SeekTo(uint64_t retrace, bool canReplay) {
     restartTarget_ = retrace;
     restart_ = true;
   }
-  restartWanted_.notify_all();
   sleeper_.Nudge();
   return true;
 }
 
-void WindowLink::Step() {
+void PlayerLink::Step() {
   clock_.SetPaused(true);
   if (!programRunning_) return;
   clock_.RunAheadTo(RetraceTime(Position() + 1));
 }
 
-uint64_t WindowLink::Position() const {
+uint64_t PlayerLink::Position() const {
   {
     std::lock_guard lock(restartMutex_);
     if (restart_) return restartTarget_;
@@ -140,7 +139,7 @@ uint64_t WindowLink::Position() const {
   return bound ? std::max(shown, *bound / TicksPerRetrace) : shown;
 }
 
-bool WindowLink::Arrived() const {
+bool PlayerLink::Arrived() const {
   // A replay asked for but not begun yet (restart_ is cleared only once it has begun).
   if (restart_) return false;
   if (!programRunning_) return true;
@@ -150,7 +149,7 @@ bool WindowLink::Arrived() const {
   return !bound || newestRetrace_ >= *bound / TicksPerRetrace;
 }
 
-RunStatus WindowLink::Status() const {
+RunStatus PlayerLink::Status() const {
   RunStatus status;
   {
     std::lock_guard lock(pictureMutex_);
@@ -162,12 +161,12 @@ RunStatus WindowLink::Status() const {
   return status;
 }
 
-std::vector<KeyScript::Event> WindowLink::KeyEvents() const {
+std::vector<KeyScript::Event> PlayerLink::KeyEvents() const {
   std::lock_guard lock(keysMutex_);
   return script_.events();
 }
 
-bool WindowLink::TakePicture(DisplayState& display, uint64_t& retrace) {
+bool PlayerLink::TakePicture(DisplayState& display, uint64_t& retrace) {
   std::lock_guard lock(pictureMutex_);
   if (!fresh_) return false;
   display = newest_;
@@ -176,4 +175,4 @@ bool WindowLink::TakePicture(DisplayState& display, uint64_t& retrace) {
   return true;
 }
 
-}  // namespace pc::window
+}  // namespace pc::player

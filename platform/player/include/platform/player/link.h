@@ -1,9 +1,12 @@
-// What the program's thread and the window's thread share during a windowed run. The program
-// side sees a Backend (the machine's clock, keys from the window, the quit request) and a
-// DisplaySink (each retrace's display kept as the newest picture); the window side sends key
-// events, sets the pace (pause, step, speed), seeks, asks to quit and takes the newest
-// picture when it has a chance to show one. Pictures the window had no time for are simply
-// replaced: the monitor shows the newest at its refresh.
+// What the program and the front end share during a real-time run (the window: the program on
+// a thread of its own, the front end on the main thread; the page: one thread, on which the
+// front end calls in between the program's waits). The program side sees a Backend (the
+// machine's clock, keys from the front end, the quit request) and a DisplaySink (each
+// retrace's display kept as the newest picture); the front end sends key events, sets the
+// pace (pause, step, speed), seeks, asks to quit and takes the newest picture when it has a
+// chance to show one. Pictures it had no time for are simply replaced: the monitor shows the
+// newest at its refresh. Every wait of the program goes through the Sleeper, which the front
+// end's calls nudge, never through a wait of a thread's own.
 //
 // Every key event of the run is kept, with the machine time it reached the keyboard at, so
 // that the run can be played again exactly: a seek back ends the program's run as a quit
@@ -15,7 +18,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,9 +28,9 @@
 #include "platform/core/backend.h"
 #include "platform/core/key_script.h"
 #include "platform/core/keys.h"
-#include "window/real_time.h"
+#include "platform/player/real_time.h"
 
-namespace pc::window {
+namespace pc::player {
 
 // What the viewer's display says about the run.
 struct RunStatus {
@@ -38,33 +40,33 @@ struct RunStatus {
   bool seeking = false;  // running ahead to a step's or a seek's target
 };
 
-class WindowLink final : public Backend, public DisplaySink {
+class PlayerLink final : public Backend, public DisplaySink {
  public:
-  // `wake` is called (on the program's thread) when a new picture is waiting. `script`: the
+  // `wake` is called (on the program's side) when a new picture is waiting. `script`: the
   // key events given on the command line, which every run of the program plays.
-  WindowLink(Sleeper& sleeper, std::function<void()> wake,
+  PlayerLink(Sleeper& sleeper, std::function<void()> wake,
              const std::vector<ScriptedKey>& script = {});
 
   // Tick 0 of the machine is now, or was at `when` (a moment of the sleeper's clock).
   void Start() { clock_.Start(); }
   void Start(Nanoseconds when) { clock_.Start(0, when); }
 
-  // Backend, for the program's thread.
+  // Backend, for the program's side.
   void WaitUntil(Ticks ticks) override;
   bool NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) override;
   bool QuitRequested() override { return quit_.load() || restart_.load(); }
 
-  // DisplaySink, for the program's thread.
+  // DisplaySink, for the program's side.
   void Retrace(const DisplayState& display, uint64_t retrace) override;
   void Finish(const DisplayState& display, uint64_t retrace) override { Keep(display, retrace); }
 
-  // For the program's thread once a run of the program has returned: waits until the window
-  // asks for a seek back (true: the link is ready for a fresh run that replays up to it) or
-  // to quit (false).
+  // For the program's side once a run of the program has returned: waits (in the Sleeper)
+  // until the front end asks for a seek back (true: the link is ready for a fresh run that
+  // replays up to it) or to quit (false).
   bool AwaitRestart();
   bool RestartWanted() const { return restart_.load(); }
 
-  // For the window's thread: a key went down or up at clock time `when`.
+  // For the front end: a key went down or up at clock time `when`.
   void QueueKey(KeyCode key, bool pressed, Nanoseconds when);
   // Ends the run: the program's next wait returns at once and finds the request.
   void RequestQuit();
@@ -110,12 +112,11 @@ class WindowLink final : public Backend, public DisplaySink {
   std::atomic<bool> quit_{false};
   std::atomic<bool> restart_{false};
   mutable std::mutex restartMutex_;
-  std::condition_variable restartWanted_;
   uint64_t restartTarget_ = 0;  // under restartMutex_
   std::atomic<bool> programRunning_{true};
 
-  // The keyboard. `script_` and the moments below are the program thread's; typed keys wait
-  // in `typed_` until the program's thread takes them.
+  // The keyboard. `script_` and the moments below are the program side's; typed keys wait
+  // in `typed_` until the program's side takes them.
   mutable std::mutex keysMutex_;
   std::deque<TypedKey> typed_;
   KeyScript script_;
@@ -130,4 +131,4 @@ class WindowLink final : public Backend, public DisplaySink {
   std::optional<uint64_t> replayTo_;  // pictures before it are not shown, until it comes
 };
 
-}  // namespace pc::window
+}  // namespace pc::player
