@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/headless_run.h"
+#include "platform/core/key_positions.h"
 #include "platform/services.h"
 
 namespace pc {
@@ -233,3 +234,42 @@ TEST(BiosKeyQueue, HeldLockKeysToggleOnce) {
 }
 
 }  // namespace
+
+// The browser's names of key positions reach the same PC keys as the command line's names.
+TEST(KeyPositionNamed, NamesThePcKeyAtThatPosition) {
+  const struct {
+    const char* code;
+    const char* key;  // the key's name on the command line
+  } cases[] = {
+      {"KeyA", "a"},
+      {"KeyZ", "z"},
+      {"Digit1", "1"},
+      {"Digit0", "0"},
+      {"F1", "f1"},
+      {"F10", "f10"},
+      {"F12", "f12"},
+      {"Numpad1", "kp1"},
+      {"Numpad9", "kp9"},
+      {"Numpad0", "kp0"},
+      {"NumpadEnter", "kpenter"},
+      {"Escape", "esc"},
+      {"ArrowLeft", "left"},
+      {"ShiftRight", "rshift"},
+      {"Backquote", "backquote"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<uint16_t> position = pc::KeyPositionNamed(c.code);
+    ASSERT_TRUE(position) << c.code;
+    const std::optional<pc::KeyCode> key = pc::PcKeyAt(*position);
+    ASSERT_TRUE(key) << c.code;
+    EXPECT_EQ(*key, *pc::KeyByName(c.key)) << c.code;
+  }
+  // Pause and Print Screen send sequences of their own rather than one key's code.
+  EXPECT_EQ(pc::KeyPositionNamed("Pause"), static_cast<uint16_t>(pc::KeyPosition::Pause));
+  EXPECT_EQ(pc::KeyPositionNamed("PrintScreen"),
+            static_cast<uint16_t>(pc::KeyPosition::PrintScreen));
+  for (const char* name : {"", "Key", "KeyAA", "Keya", "Digit10", "Digit01", "F0", "F13", "F01",
+                           "Numpad10", "NumpadEqual", "Fn", "Unidentified", "keyA", "F1 "}) {
+    EXPECT_EQ(pc::KeyPositionNamed(name), std::nullopt) << '"' << name << '"';
+  }
+}

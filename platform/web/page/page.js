@@ -15,30 +15,6 @@
     vector: {create: createVector, still: 'r420'},
   };
 
-  // KeyboardEvent.code names the key's position; the machine takes positions as USB HID usage
-  // IDs (keyboard page), which it turns into the PC's scan codes.
-  const positions = (() => {
-    const table = {
-      Enter: 0x28, Escape: 0x29, Backspace: 0x2A, Tab: 0x2B, Space: 0x2C, Minus: 0x2D,
-      Equal: 0x2E, BracketLeft: 0x2F, BracketRight: 0x30, Backslash: 0x31, Semicolon: 0x33,
-      Quote: 0x34, Backquote: 0x35, Comma: 0x36, Period: 0x37, Slash: 0x38, CapsLock: 0x39,
-      PrintScreen: 0x46, ScrollLock: 0x47, Pause: 0x48, Insert: 0x49, Home: 0x4A,
-      PageUp: 0x4B, Delete: 0x4C, End: 0x4D, PageDown: 0x4E, ArrowRight: 0x4F,
-      ArrowLeft: 0x50, ArrowDown: 0x51, ArrowUp: 0x52, NumLock: 0x53, NumpadDivide: 0x54,
-      NumpadMultiply: 0x55, NumpadSubtract: 0x56, NumpadAdd: 0x57, NumpadEnter: 0x58,
-      Numpad0: 0x62, NumpadDecimal: 0x63, IntlBackslash: 0x64, ContextMenu: 0x65,
-      IntlRo: 0x87, KanaMode: 0x88, IntlYen: 0x89, Convert: 0x8A, NonConvert: 0x8B,
-      ControlLeft: 0xE0, ShiftLeft: 0xE1, AltLeft: 0xE2, MetaLeft: 0xE3,
-      ControlRight: 0xE4, ShiftRight: 0xE5, AltRight: 0xE6, MetaRight: 0xE7,
-    };
-    for (let i = 0; i < 26; ++i) table['Key' + String.fromCharCode(65 + i)] = 0x04 + i;
-    for (let i = 1; i <= 9; ++i) table['Digit' + i] = 0x1D + i;
-    table.Digit0 = 0x27;
-    for (let i = 1; i <= 12; ++i) table['F' + i] = 0x39 + i;
-    for (let i = 1; i <= 9; ++i) table['Numpad' + i] = 0x58 + i;
-    return table;
-  })();
-
   // What the tests read.
   const intros = window.intros = {
     state: 'loading',  // loading, choosing, playing, ended, done (a headless run is over), failed
@@ -216,8 +192,9 @@
     Object.assign(intros, {state: 'playing', program: name, retraceTimes: [], exitCode: null,
                            report: null, firstPictureMs: null});
     const run = {name, instance, ended: false, clickMs};
+    // The program knows the browser's names of key positions (KeyboardEvent.code).
     run.router = new KeyRouter((code, down) => {
-      if (code in positions) instance._intros_key(positions[code], down ? 1 : 0);
+      instance.ccall('intros_key', null, ['string', 'number'], [code, down ? 1 : 0]);
     });
     instance.onRetrace = (retrace, timeMs) => {
       intros.retraceTimes.push(timeMs);

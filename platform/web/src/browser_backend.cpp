@@ -34,8 +34,7 @@ void BrowserBackend::WaitUntil(Ticks ticks) {
     return;
   }
   while (!quit_ && now < deadline) {
-    // Timers fire at the earliest after their delay, so the wakeup is never early.
-    emscripten_sleep(static_cast<unsigned>(std::ceil(deadline - now)));
+    sleeper_.SleepUntil(PageSleeper::Nanoseconds(std::llround(deadline * 1e6)));
     now = emscripten_get_now();
   }
 }

@@ -1,6 +1,6 @@
 // Real time in the browser. Tick t of the machine falls due t / 25,175,000 s after the start
 // on the page's monotonic clock (performance.now()); every deadline counts from the start, so
-// late wakeups never add up. A wait gives the page back to the browser: emscripten_sleep
+// late wakeups never add up. A wait gives the page back to the browser: the PageSleeper
 // unwinds the program's stack (Asyncify) into a timer, so no processor time is spent waiting
 // and the page goes on drawing and taking keys. When the machine falls far behind (a hidden
 // tab, whose timers the browser slows to one a second), it skips the time it missed instead
@@ -11,6 +11,7 @@
 #include <deque>
 #include <vector>
 
+#include "page_sleeper.h"
 #include "platform/core/backend.h"
 
 namespace pc::web {
@@ -29,7 +30,10 @@ class BrowserBackend final : public Backend {
   // Key bytes sent now, in order.
   void QueueKeyBytes(const std::vector<uint8_t>& bytes);
   // Ends the run: the program's next wait returns at once and finds the request.
-  void RequestQuit() { quit_ = true; }
+  void RequestQuit() {
+    quit_ = true;
+    sleeper_.Nudge();
+  }
 
   // The machine tick that a moment of the page's clock (in ms) falls in.
   Ticks TicksAt(double ms) const;
@@ -42,6 +46,7 @@ class BrowserBackend final : public Backend {
     double whenMs = 0;
   };
 
+  PageSleeper sleeper_;
   double startMs_ = 0;
   std::deque<StampedByte> keys_;
   Ticks reached_ = 0;  // machine time the program has already been told has passed

@@ -1,6 +1,6 @@
 // What the program tells the page: each retrace, the program's end, or arguments it refused
 // (the one-line message). The page sets onRetrace, onEnded and onFailed on the instance it
-// made.
+// made. And the program's sleep (page_sleeper.h), which a wake from the page ends early.
 mergeInto(LibraryManager.library, {
   intros_page_retrace: function (retrace, timeMs, hashHigh, hashLow) {
     if (Module['onRetrace']) Module['onRetrace'](retrace, timeMs, hashHigh >>> 0, hashLow >>> 0);
@@ -10,5 +10,29 @@ mergeInto(LibraryManager.library, {
   },
   intros_page_failed: function (message) {
     if (Module['onFailed']) Module['onFailed'](UTF8ToString(message));
+  },
+
+  // The sleep under way: how to end it early.
+  $introsSleep: {wake: null},
+  intros_sleep__deps: ['$introsSleep', '$callUserCallback'],
+  intros_sleep: function (ms) {
+    Asyncify.handleSleep((wakeUp) => {
+      let timer = null;
+      const wake = () => {
+        if (introsSleep.wake !== wake) return;
+        introsSleep.wake = null;
+        clearTimeout(timer);
+        callUserCallback(wakeUp);
+      };
+      introsSleep.wake = wake;
+      if (ms >= 0) timer = setTimeout(wake, ms);
+    });
+  },
+  // Called from the page's calls into the program: the program goes on once that call has
+  // returned (it cannot be resumed while another call into it is under way).
+  intros_wake__deps: ['$introsSleep'],
+  intros_wake: function () {
+    const wake = introsSleep.wake;
+    if (wake) queueMicrotask(wake);
   },
 });

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,11 +199,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* intros_dac() {
   return pc::web::ThePlayer().monitor.picture().palette.bytes();
 }
 
-// A key went down (or repeats) or came up, by its position (a USB usage ID).
-EMSCRIPTEN_KEEPALIVE void intros_key(int position, int pressed) {
-  if (position < 0 || position > 0xFFFF) return;
-  pc::web::ThePlayer().backend.QueueKeyBytes(
-      pc::KeyBytesAt(static_cast<uint16_t>(position), pressed != 0));
+// A key went down (or repeats) or came up, by the browser's name of its position
+// (KeyboardEvent.code).
+EMSCRIPTEN_KEEPALIVE void intros_key(const char* code, int pressed) {
+  const std::optional<uint16_t> position = pc::KeyPositionNamed(code);
+  if (!position) return;
+  pc::web::ThePlayer().backend.QueueKeyBytes(pc::KeyBytesAt(*position, pressed != 0));
 }
 
 // How often the page looks whether the text screen left on it has blinked: twice in each of

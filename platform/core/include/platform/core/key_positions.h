@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/keys.h"
@@ -68,6 +69,10 @@ enum class KeyPosition : uint16_t {
   RightAlt = 0xE6,
   RightGui = 0xE7,
 };
+
+// The position the browser names `code` (KeyboardEvent.code: "KeyA", "Digit1", "F5",
+// "Numpad7", "ArrowLeft", "ShiftLeft", ...); none for names of keys a PC keyboard lacks.
+std::optional<uint16_t> KeyPositionNamed(std::string_view code);
 
 // The PC key at that position; none for positions a PC keyboard lacks.
 std::optional<KeyCode> PcKeyAt(uint16_t position);
