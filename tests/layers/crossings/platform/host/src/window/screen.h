@@ -1,0 +1,2 @@
+// The window module's header.
+#pragma once

@@ -1,0 +1,2 @@
+// The machine facts with a header of the C++ library.
+#include <cstdint>

@@ -1,0 +1,2 @@
+// A test's helper.
+#pragma once
