@@ -2,6 +2,8 @@
 //   node browser_test.mjs same PROGRAM [KEY SCRIPT...]   deterministic mode against native
 //   node browser_test.mjs pacing | skips-time-it-missed | key-fades-bounce |
 //                         escape-ends-vector | renderer-cpu
+//   node browser_test.mjs layout | tap-ends-bounce WxH | screen-escape-ends-vector WxH
+//                                                       touch screens, W x H CSS pixels
 //   node browser_test.mjs url-fuzzer [SEED [COUNT]]        hostile addresses against native
 //   node browser_test.mjs screenshot FILE.png             the page as it opens
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
@@ -31,8 +33,8 @@ function pageUrl(query) {
   return url.href;
 }
 
-async function openPage(browser, query = '') {
-  const page = await browser.newPage({viewport: {width: 1024, height: 800}});
+async function openPage(browser, query = '', device = {viewport: {width: 1024, height: 800}}) {
+  const page = await browser.newPage(device);
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {
@@ -303,10 +305,12 @@ async function urlFuzzer(seed = 1, count = 120) {
 
 // Real time: the program's still, pressed, starts it (a click, or from the keyboard: the
 // release of that Enter must not reach the program).
-async function start(browser, program, {byKeyboard = false} = {}) {
-  const opened = await openPage(browser);
+async function start(browser, program, {byKeyboard = false, device = undefined} = {}) {
+  const opened = await openPage(browser, '', device);
   await opened.page.waitForFunction(() => window.intros.state === 'choosing');
-  if (byKeyboard) {
+  if (device && device.hasTouch) {
+    await opened.page.tap(`#play-${program}`);
+  } else if (byKeyboard) {
     await opened.page.focus(`#play-${program}`);
     await opened.page.keyboard.down('Enter');
     await opened.page.waitForFunction(() => window.intros.state === 'playing');
@@ -469,6 +473,187 @@ async function escapeEndsVector() {
   }
 }
 
+// ---- Touch screens -------------------------------------------------------------------------
+
+// A phone or tablet as chromium emulates it: WIDTHxHEIGHT in CSS pixels, its device pixel
+// ratio, touch events.
+function touchDevice(size, deviceScaleFactor = 2) {
+  const [width, height] = size.split('x').map(Number);
+  return {viewport: {width, height}, deviceScaleFactor, hasTouch: true, isMobile: true};
+}
+
+// What is wrong with the page's layout as it stands: the chooser's stills enlarged by whole
+// factors, within the width; the player's picture 4:3, the largest that fits, and it and every
+// button shown within the viewport; on a touch screen, buttons a finger can hit.
+async function layoutFaults(page, {touch}) {
+  return page.evaluate((touch) => {
+    const faults = [];
+    const box = (element, what) => {
+      const b = element.getBoundingClientRect();
+      if (b.left < -0.5 || b.top < -0.5 || b.right > innerWidth + 0.5 ||
+          b.bottom > innerHeight + 0.5) {
+        faults.push(`${what} at ${b.left},${b.top} to ${b.right},${b.bottom} is cut off by ` +
+                    `the ${innerWidth}x${innerHeight} viewport`);
+      }
+      return b;
+    };
+    const shown = (element) => element.getClientRects().length > 0;
+    if (document.documentElement.scrollWidth > innerWidth) {
+      faults.push(`the page is ${document.documentElement.scrollWidth} wide`);
+    }
+    if (!document.getElementById('chooser').hidden) {
+      for (const still of document.querySelectorAll('.still')) {
+        const b = still.getBoundingClientRect();
+        if (b.left < -0.5 || b.right > innerWidth + 0.5) {
+          faults.push(`a still is cut off: ${b.left} to ${b.right}`);
+        }
+        const kx = b.width * devicePixelRatio / still.width;
+        const ky = b.height * devicePixelRatio / still.height;
+        const whole = (k) => k > 0.99 && Math.abs(k - Math.round(k)) < 0.01;
+        if (!whole(kx) || !whole(ky)) {
+          faults.push(`a still is enlarged ${kx}x${ky}`);
+        }
+      }
+      return faults;
+    }
+    const screen = box(document.getElementById('screen'), 'the picture');
+    const monitor = document.getElementById('monitor').getBoundingClientRect();
+    if (Math.abs(screen.width * 3 - screen.height * 4) > 2) {
+      faults.push(`the picture is ${screen.width}x${screen.height}, not 4:3`);
+    }
+    if (monitor.width - screen.width > 1 && monitor.height - screen.height > 1) {
+      faults.push(`the picture (${screen.width}x${screen.height}) could be larger in the ` +
+                  `${monitor.width}x${monitor.height} monitor`);
+    }
+    for (const button of document.querySelectorAll('#player button')) {
+      if (!shown(button)) continue;
+      const b = box(button, `the button ${button.textContent}`);
+      if (touch && (b.width < 44 || b.height < 44)) {
+        faults.push(`the button ${button.textContent} is ${b.width}x${b.height}: too small ` +
+                    'for a finger');
+      }
+    }
+    return faults;
+  }, touch);
+}
+
+// The page from 320 pixels wide to a tablet's, held either way: nothing cut off, the stills
+// enlarged by whole factors, vector's Escape on the screen; on a desktop without touch, the
+// page as it was (no touch controls).
+const layouts = [
+  ['320x480', 1], ['320x568', 2], ['360x640', 3], ['640x360', 3], ['568x320', 2],
+  ['768x1024', 2], ['1024x768', 2], ['1280x800', 1, false], ['1024x800', 2, false],
+];
+
+async function layout() {
+  const browser = await launch();
+  try {
+    for (const [size, scale, touch = true] of layouts) {
+      const device = touch ? touchDevice(size, scale) :
+        {viewport: touchDevice(size).viewport, deviceScaleFactor: scale};
+      const {page, errors} = await openPage(browser, '', device);
+      await page.waitForFunction(() => window.intros.state === 'choosing');
+      const stills = await page.evaluate(() => [...document.querySelectorAll('.still')].map(
+        (still) => {
+          const {width, height} = still.getBoundingClientRect();
+          return `${(width * devicePixelRatio / still.width).toFixed(2)}x` +
+                 `${(height * devicePixelRatio / still.height).toFixed(2)}`;
+        }));
+      assert.deepEqual(await layoutFaults(page, {touch}), [], `${size}: the chooser`);
+      await (touch ? page.tap('#play-vector') : page.click('#play-vector'));
+      await page.waitForFunction(() => window.intros.retraceTimes.length > 0);
+      assert.deepEqual(await layoutFaults(page, {touch}), [], `${size}: the player`);
+      assert.equal(await page.isVisible('#key-escape'), touch, `${size}: the Esc button`);
+      await checkCanvasShowsPicture(page);
+      const screen = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return `${b.width.toFixed(0)}x${b.height.toFixed(0)}`;
+      });
+      console.log(`${size} at ${scale}x${touch ? ', touch' : ''}: stills ${stills.join(' ')}, ` +
+                  `the picture ${screen}`);
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// A tap where the finger goes: the middle of the picture.
+async function tapPicture(page) {
+  const b = await page.evaluate(() => {
+    const {x, y, width, height} = document.getElementById('screen').getBoundingClientRect();
+    return {x, y, width, height};
+  });
+  await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// A tap on bounce's picture is its key (over in a few milliseconds, as playwright's taps are):
+// bounce fades and ends as on a key, with the same closing text. A tap then offers another go,
+// and the end dialog fits the screen.
+async function tapEndsBounce(size) {
+  const browser = await launch();
+  try {
+    const device = touchDevice(size);
+    const {page, errors} = await start(browser, 'bounce', {device});
+    await page.waitForTimeout(500);
+    const before = await page.evaluate(() => window.intros.retraceTimes.length);
+    await tapPicture(page);
+    const end = await waitForEnd(page, 10000);
+    const expected = native('bounce', ['--tap', 'space@r100']);
+    console.log(`${size}: tap at retrace ${before}; bounce ended after ${end.report.retraces}`);
+    assert.equal(end.exitCode, 0);
+    assert.equal(end.report.end, expected.end);
+    assert.ok(end.report.retraces < 1387 && end.report.retraces > before);
+    assert.deepEqual(end.report.text_screen, expected.text_screen);
+    assert.deepEqual(end.report.keys_waiting, expected.keys_waiting);
+    await page.waitForTimeout(300);
+    assert.equal(await page.isVisible('#after'), false);
+    await tapPicture(page);
+    await page.waitForSelector('#after', {state: 'visible', timeout: 2000});
+    assert.deepEqual(await layoutFaults(page, {touch: true}), []);
+    await page.tap('#again');
+    await page.waitForFunction(() => window.intros.state === 'playing' &&
+                               window.intros.retraceTimes.length > 10, null, {timeout: 5000});
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The on-screen Esc ends vector every time, though a tap lasts a few milliseconds (vector
+// samples the keyboard port once a frame): five runs, each begun again from the end dialog
+// that a tap brings up.
+async function screenEscapeEndsVector(size) {
+  const browser = await launch();
+  try {
+    const device = touchDevice(size);
+    const {page, errors} = await start(browser, 'vector', {device});
+    const expected = native('vector', ['--tap', 'esc@r300']);
+    const runs = 5;
+    for (let run = 1; run <= runs; ++run) {
+      // vector looks at the keyboard from about retrace 135 on.
+      await page.waitForFunction(() => window.intros.retraceTimes.length > 160, null,
+                                 {timeout: 10000});
+      await page.tap('#key-escape');
+      const end = await waitForEnd(page, 10000)
+        .catch(() => assert.fail(`run ${run}: vector did not see the on-screen Escape`));
+      assert.equal(end.exitCode, 0);
+      assert.deepEqual(end.report.text_screen, expected.text_screen);
+      assert.deepEqual(end.report.keys_waiting, expected.keys_waiting);
+      if (run === runs) break;
+      await tapPicture(page);
+      await page.waitForSelector('#after', {state: 'visible', timeout: 2000});
+      await page.tap('#again');
+      await page.waitForFunction(() => window.intros.state === 'playing');
+    }
+    console.log(`${size}: the on-screen Escape ended vector ${runs} times in ${runs}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
 // CPU time of the renderer processes (and of the whole browser) over 10 s of bounce.
 async function rendererCpu() {
   const browser = await launch();
@@ -521,6 +706,9 @@ const cases = {
   'key-fades-bounce': keyFadesBounce,
   'escape-ends-vector': escapeEndsVector,
   'renderer-cpu': rendererCpu,
+  layout,
+  'tap-ends-bounce': () => tapEndsBounce(rest[0]),
+  'screen-escape-ends-vector': () => screenEscapeEndsVector(rest[0]),
   'url-fuzzer': () => urlFuzzer(Number(rest[0] || 1), Number(rest[1] || 120)),
   screenshot: () => screenshot(rest[0]),
 };

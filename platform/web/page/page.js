@@ -206,10 +206,11 @@
       // The text screen blinks on: the machine says how often to look.
       run.blink = setInterval(scheduleDraw, instance._intros_blink_look_ms());
       Object.assign(intros, {state: 'ended', exitCode, report});
-      status.textContent = `${name} has ended: press a key`;
+      status.textContent = `${name} has ended: ${touch.inUse() ? 'tap' : 'press a key'}`;
       prepare(name);
     };
     current = run;
+    touch.showFor(name);
     status.textContent = `${name}: playing`;
     instance.callMain([]);
   }
@@ -232,24 +233,48 @@
     intros.state = 'choosing';
   }
 
+  // A key by its KeyboardEvent.code, going down (or repeating) or up, for the run under way:
+  // the one way in for the keyboard's keys and the touch screen's.
+  function sendKey(code, down, repeat = false) {
+    if (!current || current.ended) return;
+    if (current.router.route(code, down, repeat)) toggleFullscreen();
+  }
+
+  // The text screen the program left stays until a key or a tap; then the page offers another
+  // go.
+  function offerAnotherGo() {
+    if (!current || !current.ended || !after.hidden) return;
+    after.hidden = false;
+    $('again').focus();
+  }
+
   function onKey(event) {
     if (!current || player.hidden) return;
     const down = event.type === 'keydown';
     if (current.ended) {
-      // The text screen the program left stays until a key; then the page offers another go.
       if (!after.hidden) return;
       event.preventDefault();
-      if (down && !event.repeat) {
-        after.hidden = false;
-        $('again').focus();
-      }
+      if (down && !event.repeat) offerAnotherGo();
       return;
     }
     event.preventDefault();
-    if (current.router.route(event.code, down, event.repeat)) toggleFullscreen();
+    sendKey(event.code, down, event.repeat);
   }
   window.addEventListener('keydown', onKey, true);
   window.addEventListener('keyup', onKey, true);
+
+  const touch = installTouch({
+    monitor,
+    program: () => current && current.name,
+    state: () => {
+      if (!current || player.hidden) return null;
+      if (!current.ended) return 'playing';
+      return after.hidden ? 'ended' : null;
+    },
+    sendKey,
+    holdMs: () => current.instance._intros_screen_key_hold_ms(),
+    offerAnotherGo,
+  });
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -337,6 +362,24 @@
     intros.state = 'done';
   }
 
+  // A still shows each of the picture's pixels as the same block of device pixels: enlarged by
+  // whole factors, the widest that fits its frame, as near 4:3 as whole factors come (a VGA
+  // picture's 5x6 is 4:3 exactly; 1x1 and 2x2 keep its own 16:10).
+  function fitStill(still) {
+    const scale = window.devicePixelRatio || 1;
+    const room = still.parentElement.clientWidth * scale;
+    const kx = Math.max(1, Math.floor(room / still.width + 1e-6));
+    const ky = Math.max(1, Math.round(kx * 3 / 4 * still.width / still.height));
+    still.style.width = `${kx * still.width / scale}px`;
+    still.style.height = `${ky * still.height / scale}px`;
+  }
+  const stills = [...document.querySelectorAll('.still')];
+  const fitStills = () => stills.forEach(fitStill);
+  const frames = new ResizeObserver(fitStills);
+  for (const still of stills) frames.observe(still.parentElement);
+  // A new device pixel ratio (the page zoomed, the window moved to another screen) resizes too.
+  window.addEventListener('resize', fitStills);
+
   // Each still is the program's own picture: a headless run up to that retrace.
   async function showStills() {
     for (const card of document.querySelectorAll('.card')) {
@@ -346,6 +389,7 @@
         instance.callMain(['--headless', '--stop', programs[name].still]);
         instance._intros_draw();
         copyPicture(instance, card.querySelector('.still'));
+        fitStill(card.querySelector('.still'));
       } catch (error) {
         console.error(`${name}: no still (${error})`);
       }

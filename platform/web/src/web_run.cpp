@@ -213,6 +213,17 @@ EMSCRIPTEN_KEEPALIVE double intros_blink_look_ms() {
   return 1000.0 * static_cast<double>(pc::CursorBlinkRetraces) / 2 / pc::RetraceHz;
 }
 
+// How long a key pressed on the screen (a tap on the picture, an on-screen button) is held
+// down at the least. A program that samples the keyboard port instead of reading its queue
+// (vector looks once a frame, at the retrace) sees a press only while it is down: a finger's
+// tap is over in a few milliseconds and falls between two looks more often than not, as a key
+// tapped as briefly on DOS would. Held for ScreenKeyHoldRetraces, the press spans at least
+// two looks.
+EMSCRIPTEN_KEEPALIVE double intros_screen_key_hold_ms() {
+  constexpr uint64_t ScreenKeyHoldRetraces = 3;
+  return 1000.0 * static_cast<double>(ScreenKeyHoldRetraces) / pc::RetraceHz;
+}
+
 // Ends the run: the program stops at its next wait.
 EMSCRIPTEN_KEEPALIVE void intros_quit() {
   pc::web::ThePlayer().backend.RequestQuit();
