@@ -538,8 +538,8 @@ async function layoutFaults(page, {touch}) {
 }
 
 // The page from 320 pixels wide to a tablet's, held either way: nothing cut off, the stills
-// enlarged by whole factors, vector's Escape on the screen; on a desktop without touch, the
-// page as it was (no touch controls).
+// enlarged by whole factors, vector's Escape on the screen, in full screen too; on a desktop
+// without touch, the page as it was (no touch controls).
 const layouts = [
   ['320x480', 1], ['320x568', 2], ['360x640', 3], ['640x360', 3], ['568x320', 2],
   ['768x1024', 2], ['1024x768', 2], ['1280x800', 1, false], ['1024x800', 2, false],
@@ -565,6 +565,14 @@ async function layout() {
       assert.deepEqual(await layoutFaults(page, {touch}), [], `${size}: the player`);
       assert.equal(await page.isVisible('#key-escape'), touch, `${size}: the Esc button`);
       await checkCanvasShowsPicture(page);
+      if (touch) {
+        // In full screen the controls go; the Esc stays.
+        await page.tap('#fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement !== null);
+        assert.deepEqual(await layoutFaults(page, {touch}), [], `${size}: full screen`);
+        assert.ok(await page.isVisible('#key-escape'), `${size}: the Esc button in full screen`);
+        await page.evaluate(() => document.exitFullscreen());
+      }
       const screen = await page.evaluate(() => {
         const b = document.getElementById('screen').getBoundingClientRect();
         return `${b.width.toFixed(0)}x${b.height.toFixed(0)}`;
