@@ -1,0 +1,15 @@
+# The names of the viewer's cases (viewer_cases.json), for the front ends that register one
+# test a case: the window here, the page in tests/web.
+function(viewer_case_names out)
+  set(table ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/viewer_cases.json)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(READ ${table} json)
+  string(JSON count LENGTH "${json}" cases)
+  math(EXPR last "${count} - 1")
+  set(names)
+  foreach(i RANGE ${last})
+    string(JSON name GET "${json}" cases ${i} name)
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
