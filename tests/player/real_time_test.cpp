@@ -6,42 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <random>
-#include <stdexcept>
 #include <vector>
 
+#include "fake_sleeper.h"
 #include "platform/player/link.h"
 
 namespace pc::player {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A clock that wakes late by up to `oversleep` and on which work takes time.
-class FakeSleeper final : public Sleeper {
- public:
-  Nanoseconds Now() const override { return now_; }
-  void SleepUntil(Nanoseconds deadline) override {
-    ++sleeps;
-    if (deadline == Forever) {
-      // Only another thread could end this sleep; here it is the test's hook or a failure.
-      if (!onForever) throw std::runtime_error("slept forever");
-      onForever();
-      return;
-    }
-    if (deadline > now_) now_ = deadline + Nanoseconds(lateness_(random_));
-  }
-  void Nudge() override {}
-  void Pass(Nanoseconds time) { now_ += time; }
-
-  int sleeps = 0;
-  std::function<void()> onForever;
-
- private:
-  Nanoseconds now_ = 5s;  // the clock's origin is not the machine's start
-  std::mt19937 random_{1};
-  std::uniform_int_distribution<int64_t> lateness_{0, 2'000'000};  // up to 2 ms late
-};
 
 TEST(RealTime, TicksConvertExactly) {
   EXPECT_EQ(TicksToDuration(PixelClockHz), 1s);

@@ -9,6 +9,7 @@
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
 #include "platform/options/option_table.h"
+#include "platform/player/key_bindings.h"
 #include "record/recorder.h"
 #include "text_file.h"
 
@@ -404,7 +405,7 @@ std::string HelpText(const ProgramDescription& program) {
     out << "\n";
   }
   out << "Keys of the window (they never reach the program):\n";
-  for (const WindowKeyHelp& key : WindowKeys()) PutItem(out, key.keys, key.does);
+  for (const player::KeyHelpLine& key : player::KeyHelp()) PutItem(out, key.keys, key.does);
   PutItem(out, "closing the window", "ends the run");
   PutWrapped(out,
              "A screenshot is saved as NAME-0001.png, NAME-0002.png, ... in the current "

@@ -5,6 +5,10 @@
 namespace pc::window {
 namespace {
 
+using player::OverlayPlace;
+using player::OverlayScale;
+using player::RenderOverlay;
+
 bool SamePicture(const IndexedPicture& a, const IndexedPicture& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
          std::equal(a.palette.bytes(), a.palette.bytes() + PaletteBytes, b.palette.bytes());

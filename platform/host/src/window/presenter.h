@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/core/display.h"
-#include "window/overlay.h"
+#include "platform/player/overlay.h"
 #include "window/scaling.h"
 
 namespace pc::window {
+
+using player::OverlayImage;
 
 // How the picture is shown.
 struct View {

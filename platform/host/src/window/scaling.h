@@ -12,22 +12,12 @@
 #include <string>
 
 #include "platform/host/looks.h"
+#include "platform/player/geometry.h"
 
 namespace pc::window {
 
-struct Size {
-  int width = 0;
-  int height = 0;
-  bool operator==(const Size&) const = default;
-};
-
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Rect&) const = default;
-};
+using player::Rect;
+using player::Size;
 
 Scaling NextScaling(Scaling scaling);
 

@@ -30,8 +30,7 @@
 #include "platform/core/machine.h"
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
-#include "platform/player/key_router.h"
-#include "platform/player/link.h"
+#include "platform/player/viewer.h"
 #include "record/screenshot.h"
 #include "window/presenter.h"
 #include "window/renderer_presenter.h"
@@ -44,17 +43,8 @@ namespace pc {
 namespace window {
 namespace {
 
-using player::FastestSpeed;
-using player::KeyChange;
-using player::KeyRouter;
 using player::Nanoseconds;
 using player::PlayerLink;
-using player::RoutedKey;
-using player::RunStatus;
-using player::Sleeper;
-using player::SlowestSpeed;
-using player::Speed;
-using player::SpeedName;
 using player::ViewerAction;
 
 // SDL's scan codes are the key positions (USB HID usage IDs) that the player's router and the
@@ -188,46 +178,6 @@ void ToggleFullscreen(SDL_Window* window, Size& windowed) {
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
-// A key pressed anew (not a repeat, nor the release of a key held since the run).
-bool IsFreshPress(const SDL_KeyboardEvent& key, const RoutedKey& routed) {
-  if (key.repeat) return false;
-  return std::any_of(routed.keys.begin(), routed.keys.end(),
-                     [](const KeyChange& k) { return k.pressed; });
-}
-
-// The blinking of a text screen left on the window after the program ended.
-struct BlinkPhase {
-  bool cursor = false;
-  bool characters = false;
-  bool operator==(const BlinkPhase&) const = default;
-};
-
-// The viewer's display stays this long after a viewer key.
-constexpr Nanoseconds StatusShown = std::chrono::seconds(2);
-
-// Whole seconds of machine time as retraces.
-uint64_t Retraces(int seconds) {
-  return static_cast<uint64_t>(std::llround(seconds * RetraceHz));
-}
-
-// The key events of a run as a key script says them: on a retrace where they fall on one,
-// else in milliseconds (typed keys always reach the keyboard on a whole millisecond).
-std::vector<ScriptedKey> AsScript(const std::vector<KeyScript::Event>& events) {
-  std::vector<ScriptedKey> script;
-  for (const KeyScript::Event& event : events) {
-    ScriptedKey key;
-    key.action = event.press ? ScriptedKey::Action::Press : ScriptedKey::Action::Release;
-    key.key = event.key;
-    if (event.at != 0 && event.at % TicksPerRetrace == 0) {
-      key.retrace = event.at / TicksPerRetrace;
-    } else {
-      key.ms = event.at / TicksPerMs;
-    }
-    script.push_back(key);
-  }
-  return script;
-}
-
 View InitialView(const WindowOptions& options) {
   View view;
   view.scaling = options.scaling;
@@ -236,7 +186,8 @@ View InitialView(const WindowOptions& options) {
   return view;
 }
 
-class WindowedRun {
+// The window as the viewer's front end: SDL's events in, pictures and the display's lines out.
+class WindowedRun final : public player::FrontEnd {
  public:
   WindowedRun(const WindowOptions& options, const std::string& name, SDL_Window* window,
               Presenter& screen, std::chrono::steady_clock::time_point switchedOn)
@@ -246,30 +197,31 @@ class WindowedRun {
         window_(window),
         x11_(X11Connection::Of(window)),
         screen_(screen),
-        link_(
-            sleeper_, [this] { Wake(); }, options.keys) {}
+        viewer_(sleeper_, *this, {options.keys, options.seekBack}) {}
 
   int Run(const WindowedProgram& program);
-  std::vector<ScriptedKey> KeysPlayed() const { return AsScript(link_.KeyEvents()); }
   WindowLooks Looks() const {
     const View view = screen_.view();
     return {view.scaling, view.aspect, view.crt,
             (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
   }
 
+  // player::FrontEnd
+  void Show(const IndexedPicture& picture) override { screen_.Show(picture); }
+  void ShowLines(const std::vector<std::string>& lines) override { screen_.SetOverlay(lines); }
+  void ToggleFullscreen() override { window::ToggleFullscreen(window_, windowed_); }
+  void ChangeView(ViewerAction action) override;
+  std::string ViewLine() const override {
+    return screen_.ShownAs() + (screen_.view().crt ? "  CRT" : "");
+  }
+  void SaveScreenshot(const DisplayState& display, uint64_t retrace) override;
+  void Wake() override;
+
  private:
-  void Wake();
   bool WaitForEvents(int timeoutMs);
   bool XFailed();
   void Handle(const SDL_Event& event);
-  void Do(ViewerAction action);
-  void ShowNewest();
   void UnlessShownBlank();
-  void ShowLeftScreen();
-  void UpdateOverlay();
-  void SaveShot() const;
-  void TakeWaitingShot();
-  int WaitMs() const;
 
   std::chrono::steady_clock::time_point switchedOn_;
   const WindowOptions& options_;
@@ -278,21 +230,12 @@ class WindowedRun {
   std::unique_ptr<X11Connection> x11_;  // null off X11
   Size windowed_{};                     // the window's size before full screen
   Presenter& screen_;
-  KeyRouter router_;
   SteadySleeper sleeper_;
-  PlayerLink link_;
+  player::Viewer viewer_;
   const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
   std::atomic<bool> wakePending_{false};
-  std::atomic<bool> programDone_{false};
 
-  DisplayState display_{};
-  uint64_t retrace_ = 0;
-  uint64_t shownRetrace_ = 0;  // the retrace whose picture the window shows
-  bool haveDisplay_ = false;
-  IndexedPicture picture_{};
-  BlinkPhase shownPhase_{};
   bool quit_ = false;
-  bool dismissed_ = false;
   bool failed_ = false;  // the X server refused a request: the run ends with exit status 1
   // Until the first picture the window stays as the X server made it: a black screen drawn
   // first would cost a whole picture's transfer (several milliseconds) just before the
@@ -300,22 +243,9 @@ class WindowedRun {
   // gets it.
   bool blanked_ = false;
   Nanoseconds blankAt_{0};
-  // A screenshot asked for while a step, a seek or a pause is on its way is taken once the
-  // machine has arrived; the key events after it wait with it, so that keys act in order
-  // however far the machine is behind them.
-  bool shotWaiting_ = false;
-  std::deque<SDL_Event> heldKeys_;
-
-  // The viewer's display.
-  Nanoseconds statusUntil_{0};
-  bool help_ = false;
-  std::string notice_;  // a word on the last viewer key, shown with the status
 };
 
 void WindowedRun::Wake() {
-  // At a steady pace the window wakes by itself when the next retrace is due (WaitMs): a
-  // wake-up event would cost a round trip through the X server for every picture.
-  if (!programDone_ && link_.clock().paced() && !link_.RestartWanted()) return;
   if (wakePending_.exchange(true)) return;
   if (x11_) {
     x11_->Wake();
@@ -340,110 +270,18 @@ bool WindowedRun::XFailed() {
   if (error.empty()) return false;
   std::cerr << name_ << ": " << error << '\n';
   failed_ = quit_ = true;
-  link_.RequestQuit();
+  viewer_.link().RequestQuit();
   return true;
 }
 
-void WindowedRun::Do(ViewerAction action) {
-  const RunStatus status = link_.Status();
-  // Seeks count from where the keys before have sent the machine, not from the picture the
-  // machine has got to so far.
-  const uint64_t at = link_.Position();
-  const bool canReplay = options_.seekBack;
-  auto seekBack = [&](uint64_t retraces) {
-    const uint64_t target = at > retraces ? at - retraces : 1;
-    if (!link_.SeekTo(target, canReplay)) notice_ = "no seeking back while recording";
-  };
-  auto speedBy = [&](int step) {
-    const int speed = std::clamp(static_cast<int>(status.speed) + step,
-                                 static_cast<int>(SlowestSpeed), static_cast<int>(FastestSpeed));
-    link_.SetSpeed(static_cast<Speed>(speed));
-  };
+void WindowedRun::ChangeView(ViewerAction action) {
   View view = screen_.view();
-  notice_.clear();
-  switch (action) {
-    case ViewerAction::None:
-      return;
-    case ViewerAction::ToggleFullscreen:
-      ToggleFullscreen(window_, windowed_);
-      return;
-    case ViewerAction::Screenshot:
-      shotWaiting_ = true;
-      return;
-    case ViewerAction::Help:
-      help_ = !help_;
-      break;
-    case ViewerAction::TogglePause:
-      link_.SetPaused(!status.paused);
-      break;
-    case ViewerAction::Step:
-      link_.Step();
-      break;
-    case ViewerAction::SeekStart:
-      seekBack(at);
-      break;
-    case ViewerAction::SeekBackSecond:
-      seekBack(Retraces(1));
-      break;
-    case ViewerAction::SeekBackTenSeconds:
-      seekBack(Retraces(10));
-      break;
-    case ViewerAction::SeekForwardSecond:
-      link_.SeekTo(at + Retraces(1));
-      break;
-    case ViewerAction::SeekForwardTenSeconds:
-      link_.SeekTo(at + Retraces(10));
-      break;
-    case ViewerAction::Slower:
-      speedBy(-1);
-      break;
-    case ViewerAction::Faster:
-      speedBy(1);
-      break;
-    case ViewerAction::NormalSpeed:
-      link_.SetSpeed(Speed::Normal);
-      break;
-    case ViewerAction::NextScaling:
-      view.scaling = NextScaling(view.scaling);
-      break;
-    case ViewerAction::ToggleAspect:
-      view.aspect = view.aspect == Aspect::Monitor ? Aspect::Square : Aspect::Monitor;
-      break;
-    case ViewerAction::ToggleCrt:
-      view.crt = !view.crt;
-      break;
+  if (action == ViewerAction::NextScaling) view.scaling = NextScaling(view.scaling);
+  if (action == ViewerAction::ToggleAspect) {
+    view.aspect = view.aspect == Aspect::Monitor ? Aspect::Square : Aspect::Monitor;
   }
+  if (action == ViewerAction::ToggleCrt) view.crt = !view.crt;
   screen_.SetView(view);
-  statusUntil_ = sleeper_.Now() + StatusShown;
-  UpdateOverlay();
-}
-
-void WindowedRun::UpdateOverlay() {
-  std::vector<std::string> lines;
-  const bool status = sleeper_.Now() < statusUntil_;
-  if (status || help_) {
-    const RunStatus run = link_.Status();
-    char line[96];
-    std::snprintf(line, sizeof line, "%s  r%llu  %.2f s  %s",
-                  run.seeking  ? "Seeking"
-                  : run.paused ? "Paused"
-                               : "Playing",
-                  static_cast<unsigned long long>(run.retrace),
-                  static_cast<double>(run.retrace) / RetraceHz, SpeedName(run.speed));
-    lines.emplace_back(line);
-    const View& view = screen_.view();
-    lines.push_back(screen_.ShownAs() + (view.crt ? "  CRT" : ""));
-    if (!notice_.empty()) lines.push_back(notice_);
-  }
-  if (help_) {
-    lines.emplace_back("");
-    for (const WindowKeyHelp& help : WindowKeys()) {
-      char line[96];
-      std::snprintf(line, sizeof line, "%-16s %s", help.keys, help.does);
-      lines.emplace_back(line);
-    }
-  }
-  screen_.SetOverlay(lines);
 }
 
 void WindowedRun::Handle(const SDL_Event& event) {
@@ -454,15 +292,15 @@ void WindowedRun::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
-      link_.RequestQuit();
+      viewer_.link().RequestQuit();
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         quit_ = true;
-        link_.RequestQuit();
+        viewer_.link().RequestQuit();
       } else if ((event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
-                 (haveDisplay_ || blanked_)) {
+                 (viewer_.hasPicture() || blanked_)) {
         screen_.Refresh();
       }
       break;
@@ -471,130 +309,40 @@ void WindowedRun::Handle(const SDL_Event& event) {
       screen_.Reset();
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (shotWaiting_) {
-        heldKeys_.push_back(event);
-        break;
-      }
-      const RoutedKey routed = router_.Route(KeyEventOf(event.key));
-      if (routed.action != ViewerAction::None) {
-        dismissed_ = false;
-        Do(routed.action);
-      }
-      if (!programDone_) {
-        for (const KeyChange& key : routed.keys) {
-          link_.QueueKey(key.key, key.pressed, sleeper_.Now());
-        }
-      } else if (IsFreshPress(event.key, routed)) {
-        dismissed_ = true;
-      }
+    case SDL_KEYUP:
+      viewer_.Key(KeyEventOf(event.key));
       break;
-    }
     default:
       break;
   }
 }
 
-void WindowedRun::SaveShot() const {
-  if (!haveDisplay_) return;
+void WindowedRun::SaveScreenshot(const DisplayState& display, uint64_t retrace) {
   std::string error;
-  if (!SaveAndNameScreenshot(display_, shownRetrace_, options_.screenshotDirectory, name_, error)) {
+  if (!SaveAndNameScreenshot(display, retrace, options_.screenshotDirectory, name_, error)) {
     std::cerr << name_ << ": " << error << '\n';
   }
 }
 
-void WindowedRun::TakeWaitingShot() {
-  while (shotWaiting_ && link_.Arrived()) {
-    ShowNewest();
-    SaveShot();
-    shotWaiting_ = false;
-    while (!shotWaiting_ && !heldKeys_.empty()) {
-      const SDL_Event event = heldKeys_.front();
-      heldKeys_.pop_front();
-      Handle(event);
-    }
-  }
-}
-
-void WindowedRun::ShowNewest() {
-  if (!link_.TakePicture(display_, retrace_)) return;
-  haveDisplay_ = true;
-  shownRetrace_ = retrace_;
-  RenderPicture(display_, retrace_, picture_);
-  screen_.Show(picture_);
-  shownPhase_ = {CursorVisible(retrace_), BlinkOn(retrace_)};
-}
-
 void WindowedRun::UnlessShownBlank() {
-  if (haveDisplay_ || blanked_ || sleeper_.Now() < blankAt_) return;
+  if (viewer_.hasPicture() || blanked_ || sleeper_.Now() < blankAt_) return;
   screen_.Refresh();
   blanked_ = true;
-}
-
-void WindowedRun::ShowLeftScreen() {
-  // The monitor goes on counting retraces after the program is gone.
-  const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
-  const uint64_t retrace = std::max(retrace_, now);
-  const BlinkPhase phase{CursorVisible(retrace), BlinkOn(retrace)};
-  if (phase == shownPhase_) return;
-  RenderPicture(display_, retrace, picture_);
-  screen_.Show(picture_);
-  shownPhase_ = phase;
-  shownRetrace_ = retrace;
-}
-
-int WindowedRun::WaitMs() const {
-  constexpr int IdleMs = 250;
-  // The pictures on the way wake the window, but not the end of a program's run that a
-  // waiting screenshot may have waited for.
-  constexpr int ShotWaitingMs = 5;
-  if (shotWaiting_) return ShotWaitingMs;
-  int wait = IdleMs;
-  if (sleeper_.Now() < statusUntil_) {
-    // The display goes when its time is up; until then its counter follows the run.
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(statusUntil_ - sleeper_.Now()).count();
-    wait = static_cast<int>(std::clamp<int64_t>(left, 1, IdleMs));
-  }
-  if (!programDone_ && link_.clock().paced()) {
-    // Until just after the next retrace is due, when its picture will be there.
-    const Nanoseconds next = link_.clock().TimeOf(RetraceTime(retrace_ + 1));
-    if (next == Sleeper::Forever) return wait;
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - sleeper_.Now()).count();
-    return static_cast<int>(std::clamp<int64_t>(ms + 1, 1, wait));
-  }
-  if (!programDone_ || !haveDisplay_ || display_.mode == 0x13) return wait;
-  // Until the next retrace at which the text screen's blinking may change.
-  constexpr uint64_t BlinkStep = CursorBlinkRetraces;
-  const uint64_t now = link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace;
-  const Nanoseconds next = link_.clock().TimeOf(RetraceTime((now / BlinkStep + 1) * BlinkStep));
-  if (next == Sleeper::Forever) return wait;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - sleeper_.Now()).count();
-  return static_cast<int>(std::clamp<int64_t>(ms, 1, wait));
 }
 
 int WindowedRun::Run(const WindowedProgram& program) {
   blankAt_ = sleeper_.Now() + std::chrono::duration_cast<Nanoseconds>(
                                   std::chrono::duration<double>(1.0 / RetraceHz));
   int exitCode = 0;
-  link_.Start(sleeper_.Now() - std::chrono::duration_cast<Nanoseconds>(
-                                   std::chrono::steady_clock::now() - switchedOn_));
-  std::thread worker([&] {
-    // A seek back ends the program's run and starts it afresh, replaying up to its target.
-    for (;;) {
-      exitCode = RunProgram(name_, program, link_);
-      if (!link_.RestartWanted()) {
-        programDone_ = true;
-        Wake();
-      }
-      if (!link_.AwaitRestart()) break;
-      programDone_ = false;
-    }
-  });
+  PlayerLink& link = viewer_.link();
+  link.Start(sleeper_.Now() - std::chrono::duration_cast<Nanoseconds>(
+                                  std::chrono::steady_clock::now() - switchedOn_));
+  std::thread worker(
+      [&] { exitCode = viewer_.Play([&] { return RunProgram(name_, program, link); }); });
 
   while (true) {
     // One wait, then what it gathered, without asking the X server again for every event.
-    if (WaitForEvents(WaitMs())) {
+    if (WaitForEvents(viewer_.WaitMs())) {
       SDL_Event events[16];
       int count = 0;
       while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
@@ -603,19 +351,20 @@ int WindowedRun::Run(const WindowedProgram& program) {
       }
     }
     if (!XFailed()) {
-      ShowNewest();
+      viewer_.ShowNewest();
       UnlessShownBlank();
-      TakeWaitingShot();
-      UpdateOverlay();
+      viewer_.Update();
     }
-    if (programDone_) {
-      if (quit_ || dismissed_ || (options_.endRequested && options_.endRequested())) break;
-      if (haveDisplay_ && display_.mode != 0x13) ShowLeftScreen();
+    if (viewer_.programDone()) {
+      if (quit_ || viewer_.dismissed() || (options_.endRequested && options_.endRequested())) {
+        break;
+      }
+      viewer_.ShowLeftScreen();
     }
   }
-  link_.RequestQuit();
+  link.RequestQuit();
   worker.join();
-  if (options_.keysPlayed) *options_.keysPlayed = KeysPlayed();
+  if (options_.keysPlayed) *options_.keysPlayed = viewer_.KeysPlayed();
   if (failed_ && options_.displayFailed) *options_.displayFailed = true;
   return failed_ ? 1 : exitCode;
 }

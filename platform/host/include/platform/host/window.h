@@ -38,13 +38,6 @@ struct WindowOptions {
   std::function<bool()> endRequested = {};
 };
 
-// A key of the window (they never reach the program) and what it does.
-struct WindowKeyHelp {
-  const char* keys = "";
-  const char* does = "";
-};
-const std::vector<WindowKeyHelp>& WindowKeys();
-
 // The program side of a windowed run: it runs on a thread of its own with the window's
 // backend and display sink and returns the exit code.
 using WindowedProgram = std::function<int(Backend& backend, DisplaySink& sink)>;

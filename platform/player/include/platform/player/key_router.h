@@ -3,15 +3,15 @@
 // KeyboardEvent.code, both as key positions (USB HID usage IDs, platform/core/key_positions.h),
 // so that no routing is left to a front end.
 //
-// The viewer's keys (full screen, screenshot, pause, step, seek, speed, scaling, the keys'
-// help) are F1..F12 but Ctrl+F5's F5 alone, Print Screen and Pause, some with Shift, Ctrl or
-// Alt. Neither their presses, repeats nor releases reach the program, nor does the modifier
-// of such a chord: a press of Shift, Ctrl or Alt is held back until the next key event shows
-// whether it begins one. Held back, it is sent before that next event (or, on its own
-// release, together with the release), so the program sees every other key in order. Repeats
-// of a held key are the emulated keyboard's own (its typematic), so only presses and releases
-// pass; a release of a key never seen down (held since before the run, as the key that
-// started a run on the page) is not the program's either.
+// The viewer's keys (key_bindings.h: full screen, screenshot, pause, step, seek, speed,
+// scaling, the keys' help) are F1..F12, Print Screen, Pause and Alt+Enter, some with Shift
+// or Ctrl. Neither their presses, repeats nor releases reach the program, nor does the
+// modifier of such a chord (F11 and Print Screen need none and leave it to the next key): a press
+// of Shift, Ctrl or Alt is held back until the next key event shows whether it begins one. Held
+// back, it is sent before that next event (or, on its own release, together with the release), so
+// the program sees every other key in order. Repeats of a held key are the emulated keyboard's own
+// (its typematic), so only presses and releases pass; a release of a key never seen down (held
+// since before the run, as the key that started a run on the page) is not the program's either.
 //
 // Threads: one router per run, used by the front end's thread only.
 #pragma once
@@ -22,28 +22,9 @@
 #include <vector>
 
 #include "platform/core/keys.h"
+#include "platform/player/key_bindings.h"
 
 namespace pc::player {
-
-enum class ViewerAction {
-  None,
-  ToggleFullscreen,
-  Screenshot,
-  Help,
-  TogglePause,
-  Step,
-  SeekStart,
-  SeekBackSecond,
-  SeekBackTenSeconds,
-  SeekForwardSecond,
-  SeekForwardTenSeconds,
-  Slower,
-  Faster,
-  NormalSpeed,
-  NextScaling,
-  ToggleAspect,
-  ToggleCrt,
-};
 
 // Key positions are below this (SDL's scan codes are too); the router ignores others.
 inline constexpr uint16_t KeyPositionLimit = 512;
@@ -72,7 +53,6 @@ class KeyRouter {
 
  private:
   void SendHeldModifier(std::vector<KeyChange>& keys);
-  ViewerAction ChordAction(uint16_t position) const;
 
   std::optional<uint16_t> heldModifier_;
   std::bitset<KeyPositionLimit> down_;       // keys down, as far as the router has seen

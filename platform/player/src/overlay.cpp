@@ -1,10 +1,11 @@
-#include "window/overlay.h"
+// The viewer's display as an image (see overlay.h).
+#include "platform/player/overlay.h"
 
 #include <algorithm>
 
 extern const unsigned char textFont8x16Glyphs[256 * 16];
 
-namespace pc::window {
+namespace pc::player {
 namespace {
 
 constexpr uint32_t Background = 0xFF102030u;
@@ -64,4 +65,4 @@ Rect OverlayPlace(Size image, Size window) {
   return {std::min(margin, window.width), std::min(margin, window.height), width, height};
 }
 
-}  // namespace pc::window
+}  // namespace pc::player

@@ -1,0 +1,121 @@
+// The viewer of a real-time run, for every front end (the window, the page): it routes the
+// key events the front end passes in (the viewer's keys act, the rest reach the emulated
+// keyboard through the link), acts on the viewer's keys (pause, step, seeks, speeds, the
+// keys' help), keeps the newest picture and the text screen a program left blinking, puts
+// together the lines of the on-screen display, takes a screenshot once the machine has
+// arrived where the keys before it sent it, and says when the front end should look again.
+// What only a front end can do (show a picture and the display's lines, full screen, how
+// the picture is scaled, save a screenshot, wake itself up) it asks of its FrontEnd.
+//
+// Threads: everything here is the front end's, called from one thread (the window's event
+// loop; the page's calls between the program's waits), but Play (the program's side, which
+// may be another thread) and the FrontEnd's Wake, which the program's side calls.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/display.h"
+#include "platform/core/key_script.h"
+#include "platform/player/blink.h"
+#include "platform/player/key_router.h"
+#include "platform/player/link.h"
+#include "platform/player/real_time.h"
+
+namespace pc::player {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows a picture (the one shown may come again).
+  virtual void Show(const IndexedPicture& picture) = 0;
+  // The on-screen display's lines over the picture (none: no display).
+  virtual void ShowLines(const std::vector<std::string>& lines) = 0;
+  virtual void ToggleFullscreen() = 0;
+  // ViewerAction::NextScaling, ToggleAspect or ToggleCrt.
+  virtual void ChangeView(ViewerAction action) = 0;
+  // How the picture is shown, in the viewer's words (the display's second line).
+  virtual std::string ViewLine() const = 0;
+  virtual void SaveScreenshot(const DisplayState& display, uint64_t retrace) = 0;
+  // For the program's side: a new picture or the program's end is waiting; the front end
+  // looks (ShowNewest and the rest) soon.
+  virtual void Wake() = 0;
+};
+
+struct ViewerOptions {
+  // Key events that every run of the program plays (a seek back replays them too).
+  std::vector<ScriptedKey> keys = {};
+  // Seeking back replays the program from its start; not while a capture or a recording
+  // follows the run, which cannot go back.
+  bool seekBack = true;
+};
+
+class Viewer {
+ public:
+  Viewer(Sleeper& sleeper, FrontEnd& frontEnd, const ViewerOptions& options);
+
+  // The program's Backend and DisplaySink.
+  PlayerLink& link() { return link_; }
+
+  // For the program's side: runs the program (`runOnce`, returning its exit code) and again
+  // after every seek back, until a quit; returns the last run's exit code.
+  int Play(const std::function<int()>& runOnce);
+
+  // A key event from the front end, by key position.
+  void Key(const KeyEvent& event);
+  void Do(ViewerAction action);
+  // Shows the newest picture when there is one not shown yet.
+  void ShowNewest();
+  // Takes the screenshot waiting for the machine once it has arrived, and updates the
+  // display's lines.
+  void Update();
+  // Once the program has ended: the left text screen, blinking as the monitor counts on.
+  void ShowLeftScreen();
+  // How long the front end may wait before it looks again (new pictures, the end of the
+  // program's run and viewer keys it learns of by itself).
+  int WaitMs() const;
+
+  bool hasPicture() const { return haveDisplay_; }
+  bool programDone() const { return programDone_; }
+  // A key was pressed after the program had ended: the front end may close.
+  bool dismissed() const { return dismissed_; }
+  // Every key event the run played, typed or scripted, as a key script says them.
+  std::vector<ScriptedKey> KeysPlayed() const;
+
+ private:
+  void WakeIfNeeded();
+  void UpdateLines();
+  void SaveShot();
+  void TakeWaitingShot();
+
+  Sleeper& sleeper_;
+  FrontEnd& frontEnd_;
+  bool seekBack_ = true;
+  PlayerLink link_;
+  KeyRouter router_;
+  std::atomic<bool> programDone_{false};
+
+  DisplayState display_{};
+  uint64_t retrace_ = 0;       // the newest picture's
+  uint64_t shownRetrace_ = 0;  // the retrace whose picture is shown
+  bool haveDisplay_ = false;
+  IndexedPicture picture_{};
+  BlinkPhase shownPhase_{};
+  bool dismissed_ = false;
+  // A screenshot asked for while a step, a seek or a pause is on its way is taken once the
+  // machine has arrived; the key events after it wait with it, so that keys act in order
+  // however far the machine is behind them.
+  bool shotWaiting_ = false;
+  std::deque<KeyEvent> heldKeys_;
+
+  // The display.
+  Nanoseconds statusUntil_{0};
+  bool help_ = false;
+  std::string notice_;  // a word on the last viewer key, shown with the status
+};
+
+}  // namespace pc::player
