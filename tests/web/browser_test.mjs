@@ -483,8 +483,9 @@ function touchDevice(size, deviceScaleFactor = 2) {
 }
 
 // What is wrong with the page's layout as it stands: the chooser's stills enlarged by whole
-// factors, within the width; the player's picture 4:3, the largest that fits, and it and every
-// button shown within the viewport; on a touch screen, buttons a finger can hit.
+// factors, within the width; the player's picture 4:3, the largest that fits, and it, the end
+// dialog and every button shown within the viewport, no button under the dialog; on a touch
+// screen, buttons a finger can hit.
 async function layoutFaults(page, {touch}) {
   return page.evaluate((touch) => {
     const faults = [];
@@ -525,12 +526,18 @@ async function layoutFaults(page, {touch}) {
       faults.push(`the picture (${screen.width}x${screen.height}) could be larger in the ` +
                   `${monitor.width}x${monitor.height} monitor`);
     }
+    const after = document.getElementById('after');
+    const dialog = shown(after) ? box(after, 'the end dialog') : null;
     for (const button of document.querySelectorAll('#player button')) {
       if (!shown(button)) continue;
       const b = box(button, `the button ${button.textContent}`);
       if (touch && (b.width < 44 || b.height < 44)) {
         faults.push(`the button ${button.textContent} is ${b.width}x${b.height}: too small ` +
                     'for a finger');
+      }
+      if (dialog && !after.contains(button) && b.left < dialog.right && dialog.left < b.right &&
+          b.top < dialog.bottom && dialog.top < b.bottom) {
+        faults.push(`the end dialog covers the button ${button.textContent}`);
       }
     }
     return faults;
