@@ -437,12 +437,12 @@ async function keyFadesBounce() {
 // Escape ends vector: its fade, then the closing page stays on the canvas (the text screen).
 // The keys typed before it wait in the BIOS key queue, as the same keys of a native key
 // script (named as the command line names them) do: the page's keys reach the machine as the
-// PC's scan codes.
+// PC's scan codes. The viewer's keys (F1, F12) never reach it, nor do the browser's own
+// repeats of a held key: the emulated keyboard repeats by itself (from half a second on).
 const typedKeys = [
   ['KeyQ', 'q'], ['Digit1', '1'], ['Minus', 'minus'], ['BracketLeft', 'leftbracket'],
-  ['Semicolon', 'semicolon'], ['Comma', 'comma'], ['Tab', 'tab'], ['F1', 'f1'],
-  ['F12', 'f12'], ['ArrowLeft', 'left'], ['Home', 'home'], ['NumpadEnter', 'kpenter'],
-  ['Numpad5', 'kp5'], ['Backquote', 'backquote'],
+  ['Semicolon', 'semicolon'], ['Comma', 'comma'], ['Tab', 'tab'], ['ArrowLeft', 'left'],
+  ['Home', 'home'], ['NumpadEnter', 'kpenter'], ['Numpad5', 'kp5'], ['Backquote', 'backquote'],
 ];
 
 async function escapeEndsVector() {
@@ -451,10 +451,15 @@ async function escapeEndsVector() {
     const {page, errors} = await start(browser, 'vector');
     await page.waitForTimeout(2000);
     for (const [code] of typedKeys) await page.keyboard.press(code);
+    for (const code of ['F1', 'F12', 'F1', 'F12']) await page.keyboard.press(code);
+    await page.keyboard.down('KeyA');
+    for (let i = 0; i < 3; ++i) await page.keyboard.down('KeyA');  // repeats
+    await page.keyboard.up('KeyA');
     await hold(page, 'Escape');
     const end = await waitForEnd(page, 10000);
     const script = [];
     typedKeys.forEach(([, name], i) => script.push('--tap', `${name}@r${100 + 2 * i}`));
+    script.push('--tap', 'a@r130');
     const expected = native('vector', [...script, '--tap', 'esc@r140']);
     assert.equal(end.exitCode, 0);
     assert.deepEqual(end.report.text_screen, expected.text_screen);

@@ -115,65 +115,9 @@
   }
   new ResizeObserver(() => present()).observe(canvas);
 
-  // ---- The keyboard ------------------------------------------------------------------------
-
-  // The page keeps F11 and Alt+Enter (full screen): neither their presses, repeats nor
-  // releases reach the program, nor does the Alt of Alt+Enter. A press of Alt is held back
-  // until the next key event shows whether it begins the chord; held back, it is sent before
-  // that event (or, on its own release, together with the release). The release of a key that
-  // went down before the run (the Enter that pressed the still's button) is not sent either.
-  class KeyRouter {
-    constructor(send) {
-      this.down = new Set();
-      this.send = (code, pressed) => {
-        if (pressed) {
-          this.down.add(code);
-        } else if (!this.down.delete(code)) {
-          return;
-        }
-        send(code, pressed);
-      };
-      this.heldAlt = null;
-      this.swallowed = new Set();
-    }
-
-    // Returns true when the event asks for full screen on or off.
-    route(code, down, repeat) {
-      const isAlt = code === 'AltLeft' || code === 'AltRight';
-      if (down && isAlt && this.heldAlt === null && !repeat) {
-        this.heldAlt = code;
-        return false;
-      }
-      if (isAlt && down && code === this.heldAlt) return false;
-      const chord = code === 'F11' || (code === 'Enter' && (this.heldAlt !== null));
-      if (down && chord) {
-        this.swallowed.add(code);
-        if (this.heldAlt !== null) this.swallowed.add(this.heldAlt);
-        this.heldAlt = null;
-        return !repeat;
-      }
-      if (!down && this.swallowed.has(code)) {
-        this.swallowed.delete(code);
-        return false;
-      }
-      if (down && this.swallowed.has(code)) return false;  // repeats of a page key
-      if (this.heldAlt !== null) {
-        this.send(this.heldAlt, true);
-        const alt = this.heldAlt;
-        this.heldAlt = null;
-        if (!down && code === alt) {
-          this.send(code, false);
-          return false;
-        }
-      }
-      this.send(code, down);
-      return false;
-    }
-  }
-
   // ---- Playing -----------------------------------------------------------------------------
 
-  let current = null;     // {name, instance, router, ended, clickMs, blink}
+  let current = null;     // {name, instance, ended, clickMs, blink}
   const prepared = {};    // a fresh instance of each program, made ahead of the click
 
   function prepare(name) {
@@ -192,10 +136,6 @@
     Object.assign(intros, {state: 'playing', program: name, retraceTimes: [], exitCode: null,
                            report: null, firstPictureMs: null});
     const run = {name, instance, ended: false, clickMs};
-    // The program knows the browser's names of key positions (KeyboardEvent.code).
-    run.router = new KeyRouter((code, down) => {
-      instance.ccall('intros_key', null, ['string', 'number'], [code, down ? 1 : 0]);
-    });
     instance.onRetrace = (retrace, timeMs) => {
       intros.retraceTimes.push(timeMs);
       scheduleDraw();
@@ -209,16 +149,24 @@
       status.textContent = `${name} has ended: ${touch.inUse() ? 'tap' : 'press a key'}`;
       prepare(name);
     };
+    // A seek back after the end plays the program again.
+    instance.onPlaying = () => {
+      run.ended = false;
+      clearInterval(run.blink);
+      if (current !== run) return;
+      Object.assign(intros, {state: 'playing', exitCode: null, report: null});
+      status.textContent = `${name}: playing`;
+    };
     current = run;
     touch.showFor(name);
     status.textContent = `${name}: playing`;
     instance.callMain([]);
   }
 
-  // Back to the chooser: the run under way stops at its next wait.
+  // Back to the chooser: the run under way stops at its next wait (an ended one leaves its).
   function leave() {
     if (current) {
-      if (!current.ended) current.instance._intros_quit();
+      current.instance._intros_quit();
       clearInterval(current.blink);
       current = null;
     }
@@ -234,10 +182,18 @@
   }
 
   // A key by its KeyboardEvent.code, going down (or repeating) or up, for the run under way:
-  // the one way in for the keyboard's keys and the touch screen's.
+  // the one way in for the keyboard's keys and the touch screen's. The program routes it (to
+  // the emulated keyboard or to the viewer) and says what the page itself must do.
+  const PageDoes = {toggleFullscreen: 1, offerAnother: 2};
+  const KeyCodeBytes = 32;  // the program's room for the name
   function sendKey(code, down, repeat = false) {
-    if (!current || current.ended) return;
-    if (current.router.route(code, down, repeat)) toggleFullscreen();
+    if (!current) return;
+    const instance = current.instance;
+    instance.stringToUTF8(code, instance._intros_key_code(), KeyCodeBytes);
+    const does = instance._intros_key(down, repeat);
+    if (does & PageDoes.toggleFullscreen) toggleFullscreen();
+    if (does & PageDoes.offerAnother) offerAnotherGo();
+    scheduleDraw();
   }
 
   // The text screen the program left stays until a key or a tap; then the page offers another
@@ -249,16 +205,9 @@
   }
 
   function onKey(event) {
-    if (!current || player.hidden) return;
-    const down = event.type === 'keydown';
-    if (current.ended) {
-      if (!after.hidden) return;
-      event.preventDefault();
-      if (down && !event.repeat) offerAnotherGo();
-      return;
-    }
+    if (!current || player.hidden || !after.hidden) return;
     event.preventDefault();
-    sendKey(event.code, down, event.repeat);
+    sendKey(event.code, event.type === 'keydown', event.repeat);
   }
   window.addEventListener('keydown', onKey, true);
   window.addEventListener('keyup', onKey, true);

@@ -12,18 +12,18 @@ void intros_wake();
 
 namespace pc::web {
 
-PageSleeper::Nanoseconds PageSleeper::Now() const {
-  return Nanoseconds(std::llround(emscripten_get_now() * 1e6));
+player::Nanoseconds PageSleeper::Now() const {
+  return player::Nanoseconds(std::llround(emscripten_get_now() * 1e6));
 }
 
-void PageSleeper::SleepUntil(Nanoseconds deadline) {
+void PageSleeper::SleepUntil(player::Nanoseconds deadline) {
   if (nudged_) {
     nudged_ = false;
     return;
   }
   double ms = -1;
   if (deadline != Forever) {
-    const Nanoseconds left = deadline - Now();
+    const player::Nanoseconds left = deadline - Now();
     if (left.count() <= 0) return;
     // Timers fire at the earliest after their delay, so the wakeup is never early.
     ms = std::ceil(static_cast<double>(left.count()) / 1e6);

@@ -1,25 +1,21 @@
-// The programs in the page. main() runs the program on the machine, in real time on the
-// BrowserBackend or headless on virtual time, while the page's script calls in between the
-// program's waits: each animation frame it asks for the newest picture (drawn through the DAC
-// into RGBA pixels here, so the page only copies them to its canvas), and every key event it
-// hands over by the key's position. The page learns of each retrace and of the program's end
-// through two functions of its own (library.js).
+// The programs in the page. main() runs the program on the machine, in real time (PageRun) or
+// headless on virtual time, while the page's script calls in between the program's waits:
+// each animation frame it asks for the newest picture (drawn through the DAC into RGBA pixels
+// here, so the page only copies them to its canvas), and every key event it hands over by the
+// browser's name of the key's position. The page learns of each retrace and of the program's
+// end through functions of its own (library.js).
 #include "platform/web/web_run.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "browser_backend.h"
 #include "page_options.h"
-#include "platform/core/dac_colours.h"
+#include "page_picture.h"
+#include "page_run.h"
 #include "platform/core/headless_backend.h"
-#include "platform/core/key_positions.h"
 #include "platform/core/picture_hash.h"
 #include "platform/core/report.h"
 #include "platform/machine/clock.h"
@@ -35,94 +31,47 @@ void intros_page_failed(const char* message);
 namespace pc::web {
 namespace {
 
-// The text screen's blinking, which changes the picture with no program behind it.
-struct BlinkPhase {
-  bool cursor = false;
-  bool characters = false;
-  bool operator==(const BlinkPhase&) const = default;
-};
-
-BlinkPhase PhaseAt(uint64_t retrace) {
-  return {CursorVisible(retrace), BlinkOn(retrace)};
-}
-
-// What the page shows: the newest display the monitor had, and that display drawn.
-class Monitor final : public DisplaySink {
+// A headless run's monitor: the newest display, and with --hashes every retrace's picture
+// hash for the page.
+class HeadlessMonitor final : public DisplaySink {
  public:
+  explicit HeadlessMonitor(bool hashing) : hashing_(hashing) {}
+
   void Retrace(const DisplayState& display, uint64_t retrace) override {
     Keep(display, retrace);
-    if (hashing_) {
-      RenderPicture(display, retrace, picture_);
-      rendered_ = retrace;
-      const uint64_t hash = PictureHash(picture_);
-      intros_page_retrace(static_cast<double>(retrace), 0, static_cast<uint32_t>(hash >> 32),
-                          static_cast<uint32_t>(hash));
-    } else {
-      intros_page_retrace(static_cast<double>(retrace), emscripten_get_now(), 0, 0);
-    }
+    if (!hashing_) return;
+    RenderPicture(display, retrace, picture_);
+    const uint64_t hash = PictureHash(picture_);
+    intros_page_retrace(static_cast<double>(retrace), 0, static_cast<uint32_t>(hash >> 32),
+                        static_cast<uint32_t>(hash));
   }
-  void Finish(const DisplayState& display, uint64_t retrace) override {
-    Keep(display, retrace);
-    ended_ = true;
+  void Finish(const DisplayState& display, uint64_t retrace) override { Keep(display, retrace); }
+
+  // Shows the last display on `picture`.
+  void ShowLast(PagePicture& picture) const {
+    if (kept_) picture.Show(display_, retrace_);
   }
-
-  void HashEveryRetrace() { hashing_ = true; }
-
-  // Draws the picture the monitor shows at `retrace` (at least the newest one's); true when
-  // it differs from the one drawn before.
-  bool Draw(uint64_t retrace) {
-    if (!haveDisplay_) return false;
-    retrace = std::max(retrace, newest_);
-    if (!fresh_) {
-      // Only a text screen changes by itself, and only when it blinks.
-      if (display_.mode == VideoModeGraphics || PhaseAt(retrace) == PhaseAt(drawnRetrace_))
-        return false;
-    }
-    fresh_ = false;
-    if (rendered_ != retrace) RenderPicture(display_, retrace, picture_);
-    rendered_ = retrace;
-    drawnRetrace_ = retrace;
-    // RGBA in memory order, as the canvas takes it.
-    const auto colours = ColourTable<PixelOrder::RgbaBytes>(picture_.palette);
-    rgba_.resize(picture_.pixels.size());
-    std::transform(picture_.pixels.begin(), picture_.pixels.end(), rgba_.begin(),
-                   [&colours](uint8_t index) { return colours[index]; });
-    return true;
-  }
-
-  const IndexedPicture& picture() const { return picture_; }
-  const std::vector<uint32_t>& rgba() const { return rgba_; }
-  bool ended() const { return ended_; }
-  uint64_t newest() const { return newest_; }
 
  private:
   void Keep(const DisplayState& display, uint64_t retrace) {
     display_ = display;
-    newest_ = retrace;
-    haveDisplay_ = true;
-    fresh_ = true;
-    rendered_ = NotRendered;
+    retrace_ = retrace;
+    kept_ = true;
   }
-
-  static constexpr uint64_t NotRendered = UINT64_MAX;
 
   bool hashing_ = false;
   DisplayState display_{};
-  uint64_t newest_ = 0;
-  bool haveDisplay_ = false;
-  bool fresh_ = false;
-  bool ended_ = false;
+  uint64_t retrace_ = 0;
+  bool kept_ = false;
   IndexedPicture picture_{};
-  uint64_t rendered_ = NotRendered;  // the retrace picture_ shows
-  uint64_t drawnRetrace_ = 0;
-  std::vector<uint32_t> rgba_;
 };
 
-// The one run of this page's instance of the program.
+// The one run of this page's instance of the program, and what the page shows of it.
 struct Player {
-  BrowserBackend backend;
-  Monitor monitor;
-  bool realTime = false;
+  std::optional<PageRun> realTime;
+  PagePicture headlessPicture;
+
+  PagePicture& picture() { return realTime ? realTime->picture() : headlessPicture; }
 };
 
 Player& ThePlayer() {
@@ -146,21 +95,16 @@ int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
   setup.command = name;
   if (options.stop) setup.stopAt = TimeOf(*options.stop);
 
-  RunResult result;
-  if (options.headless) {
-    HeadlessBackend backend(options.keys);
-    Machine machine(backend, setup);
-    if (options.hashes) player.monitor.HashEveryRetrace();
-    machine.AddDisplaySink(player.monitor);
-    result = RunOnMachine(machine, entry);
-  } else {
-    ScriptedBackend backend(player.backend, options.keys);
-    Machine machine(backend, setup);
-    machine.AddDisplaySink(player.monitor);
-    player.realTime = true;
-    player.backend.Start();
-    result = RunOnMachine(machine, entry);
+  if (!options.headless) {
+    player.realTime.emplace(options.keys);
+    return player.realTime->Run(entry, setup).exitCode;
   }
+  HeadlessBackend backend(options.keys);
+  Machine machine(backend, setup);
+  HeadlessMonitor monitor(options.hashes);
+  machine.AddDisplaySink(monitor);
+  const RunResult result = RunOnMachine(machine, entry);
+  monitor.ShowLast(player.headlessPicture);
   intros_page_ended(result.exitCode, ReportJson(result).c_str());
   return result.exitCode;
 }
@@ -170,41 +114,45 @@ int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
 // For the page's script.
 extern "C" {
 
-// Draws the newest picture; 1 when it differs from the one drawn before (then the page copies
-// intros_rgba() to its canvas), 0 when the canvas already shows it.
+// Draws what the monitor shows now; 1 when it differs from the one drawn before (then the
+// page copies intros_rgba() to its canvas), 0 when the canvas already shows it.
 EMSCRIPTEN_KEEPALIVE int intros_draw() {
   pc::web::Player& player = pc::web::ThePlayer();
-  uint64_t retrace = 0;
-  if (player.realTime && player.monitor.ended()) {
-    // The monitor goes on counting retraces after the program is gone.
-    retrace = player.backend.TicksAt(emscripten_get_now()) / pc::TicksPerRetrace;
-  }
-  return player.monitor.Draw(retrace) ? 1 : 0;
+  if (player.realTime) return player.realTime->Draw() ? 1 : 0;
+  return player.headlessPicture.TakeFresh() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint32_t* intros_rgba() {
-  return pc::web::ThePlayer().monitor.rgba().data();
+  return pc::web::ThePlayer().picture().rgba().data();
 }
 EMSCRIPTEN_KEEPALIVE int intros_width() {
-  return pc::web::ThePlayer().monitor.picture().width;
+  return pc::web::ThePlayer().picture().picture().width;
 }
 EMSCRIPTEN_KEEPALIVE int intros_height() {
-  return pc::web::ThePlayer().monitor.picture().height;
+  return pc::web::ThePlayer().picture().picture().height;
 }
 // The picture last drawn as the machine has it: DAC indices, and the 768 bytes of the DAC.
 EMSCRIPTEN_KEEPALIVE const uint8_t* intros_indices() {
-  return pc::web::ThePlayer().monitor.picture().pixels.data();
+  return pc::web::ThePlayer().picture().picture().pixels.data();
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* intros_dac() {
-  return pc::web::ThePlayer().monitor.picture().palette.bytes();
+  return pc::web::ThePlayer().picture().picture().palette.bytes();
 }
 
-// A key went down (or repeats) or came up, by the browser's name of its position
-// (KeyboardEvent.code).
-EMSCRIPTEN_KEEPALIVE void intros_key(const char* code, int pressed) {
-  const std::optional<uint16_t> position = pc::KeyPositionNamed(code);
-  if (!position) return;
-  pc::web::ThePlayer().backend.QueueKeyBytes(pc::KeyBytesAt(*position, pressed != 0));
+// Where the page writes the browser's name of a key's position (KeyboardEvent.code) for
+// intros_key, NUL-terminated: a call with a string through ccall would not return its value
+// while the program sleeps (Asyncify takes it for an asynchronous call).
+EMSCRIPTEN_KEEPALIVE char* intros_key_code() {
+  static char code[32];
+  return code;
+}
+
+// The key named in intros_key_code() went down (or repeats: `repeat`) or came up. Returns
+// what the page itself must do (PageDoes, as bits).
+EMSCRIPTEN_KEEPALIVE int intros_key(int pressed, int repeat) {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (!player.realTime) return pc::web::PageDoesNothing;
+  return player.realTime->Key(intros_key_code(), pressed != 0, repeat != 0);
 }
 
 // How often the page looks whether the text screen left on it has blinked: twice in each of
@@ -224,9 +172,10 @@ EMSCRIPTEN_KEEPALIVE double intros_screen_key_hold_ms() {
   return 1000.0 * static_cast<double>(ScreenKeyHoldRetraces) / pc::RetraceHz;
 }
 
-// Ends the run: the program stops at its next wait.
+// Ends the run: the program stops at its next wait, or leaves the ended run's wait.
 EMSCRIPTEN_KEEPALIVE void intros_quit() {
-  pc::web::ThePlayer().backend.RequestQuit();
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (player.realTime) player.realTime->Quit();
 }
 
 }  // extern "C"
