@@ -1,10 +1,11 @@
-// The windowed run. SDL's window, renderer and event loop stay on the thread that called
-// RunInWindow; the program runs on a thread of its own against the player's link, sleeping on
-// the machine's real-time clock. Each new picture wakes the event loop, which shows the newest
-// one it finds (at the display's refresh, where the renderer waits for it). Key events pass
-// the KeyRouter on their way to the keyboard. When the program has ended, the window goes
-// on showing its last screen, blinking as a text screen does, until a key or the window's
-// close.
+// The windowed run: a thin front end of the player's viewer. SDL's window, renderer and
+// event loop stay on the thread that called RunInWindow; the program runs on a thread of its
+// own against the viewer's link, sleeping on the machine's real-time clock. SDL's events go
+// to the viewer (keys by their position), which acts on its keys and hands the rest to the
+// keyboard; the pictures and the display's lines it gives back go to the presenter. A new
+// picture wakes the event loop when the viewer says so. When the program has ended, the
+// window goes on showing its last screen, blinking as a text screen does, until a key or
+// the window's close.
 #include "window/sdl_window.h"
 
 #include <SDL.h>
@@ -14,10 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -25,8 +23,6 @@
 #include <thread>
 
 #include "platform/core/key_positions.h"
-#include "platform/core/key_script.h"
-#include "platform/core/keys.h"
 #include "platform/core/machine.h"
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
