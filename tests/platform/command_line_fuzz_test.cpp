@@ -425,6 +425,8 @@ std::string Judge(int status, const std::string& err, const fs::path& folder,
       continue;
     }
     if (code == 0 && !saved) return "said on success: " + Shown(line);
+    // A screenshot saved before an output failed at the end is named as on success.
+    if (saved) continue;
     ++count;
   }
   if (code != 0 && count != 1) return "not one line: " + Shown(err);

@@ -52,7 +52,7 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
            Case{"--headless --tap nokey@r5", "standin: --tap: unknown key 'nokey'"},
            Case{"--headless --tap esc@r0", "'r0'"},
            Case{"--headless --press esc@12", "'12'"},
-           Case{"--headless --release esc@5s", "'5s'"},
+           Case{"--headless --release esc@5.0001s", "'5.0001s'"},
            // Numbers are digits only: no blank, no sign, nothing empty.
            Case{"--headless --tap 'esc@r 5'", "'r 5'"},
            Case{"--headless --tap esc@-0ms", "'-0ms'"},
@@ -88,6 +88,13 @@ TEST(CommandLine, AWrongOptionOrValueIsNamedOnOneLineWithExitCode2) {
            Case{"--headless --record-size 640x17 --record X.MP4", "'640x17'"},
            Case{"--headless --keys /nonexistent/keys", "cannot read the key file"},
            Case{"--headless --save-keys ''", "--save-keys"},
+           // A moment to open the window at: up to ten minutes in, and only with a window.
+           Case{"--headless --at r5", "--at would do nothing: there is no window"},
+           Case{"--at r42052", "--at takes WHEN up to 10 minutes"},
+           Case{"--at 600.001s", "'600.001s'"},
+           Case{"--at r0", "'r0'"},
+           Case{"--at r5 --at r6", "--at is given more than once"},
+           Case{"--at r600 --stop 8s", "--at would do nothing: --stop ends the run before it"},
        }) {
     const Outcome outcome = test_support::RunCommand("bash -c \"" + std::string(STANDIN_PATH) +
                                                      " " + c.arguments + "\"");
@@ -111,7 +118,7 @@ TEST(CommandLine, ValuesAfterAnEqualsSignAndAbbreviatedOptionsAreTaken) {
 }
 
 TEST(CommandLine, StopSwitchesTheMachineOffAtThatMomentAndSaysSo) {
-  for (const char* when : {"r3", "43ms"}) {  // the third retrace falls due at 42.8 ms
+  for (const char* when : {"r3", "43ms", "0.043s"}) {  // the third retrace falls due at 42.8 ms
     const Outcome outcome = RunStandin(std::string("--headless --report - --stop ") + when);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("\"end\": \"stopped\""), std::string::npos) << outcome.out;

@@ -5,6 +5,7 @@
 //   node browser_test.mjs layout | tap-ends-bounce WxH | screen-escape-ends-vector WxH
 //                                                       touch screens, W x H CSS pixels
 //   node browser_test.mjs url-fuzzer [SEED [COUNT]]        hostile addresses against native
+//   node browser_test.mjs embed                           the player in an archive's <iframe>
 //   node browser_test.mjs screenshot FILE.png             the page as it opens
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
 // INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
@@ -33,21 +34,27 @@ function pageUrl(query) {
   return url.href;
 }
 
-async function openPage(browser, query = '', device = {viewport: {width: 1024, height: 800}}) {
+// A new page whose errors, console errors and fetches (nothing may be fetched: the page is one
+// file) are gathered in `errors`.
+async function watchedPage(browser, device = {viewport: {width: 1024, height: 800}}) {
   const page = await browser.newPage(device);
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  // Nothing may be fetched: the page is one file.
   page.on('request', (request) => {
     if (!request.url().startsWith('file:') && !request.url().startsWith('data:')) {
       errors.push(`fetched ${request.url()}`);
     }
   });
-  await page.goto(pageUrl(query));
   return {page, errors};
+}
+
+async function openPage(browser, query = '', device = undefined) {
+  const opened = await watchedPage(browser, device);
+  await opened.page.goto(pageUrl(query));
+  return opened;
 }
 
 function nativeBinary(program) {
@@ -148,10 +155,11 @@ const namedUrls = [
   'headless&play=vector&tap=x@r40&press=esc@r40&stop=r400', 'headless&play=bounce&stop=700ms',
   'headless&play=bounce&bogus=1', 'headless&play=vector&tap', 'headless=yes&play=bounce',
   'headless&play=bounce&play=vector', 'headless&play=vector&=r5', 'headless&play=vector',
+  'headless&play=bounce&stop=1.5s', 'headless&play=bounce&at=r5', 'headless&play=vector&at=0.5s',
 ];
 
 const PageLimitMs = 600000;
-const pageOptions = ['headless', 'press', 'release', 'tap', 'stop'];
+const pageOptions = ['headless', 'press', 'release', 'tap', 'stop', 'at'];
 const hostOnlyOptions = ['record', 'capture', 'scale', 'help', 'version', 'keys', 'unpaced'];
 
 function random(seed) {
@@ -169,9 +177,10 @@ function generatedUrl(next) {
   const pick = (list) => list[Math.floor(next() * list.length)];
   const below = (n) => Math.floor(next() * n);
   const chance = (percent) => next() * 100 < percent;
-  const goodWhen = () => (chance(70) ? `r${1 + below(400)}` : `${below(6000)}ms`);
+  const goodWhen = () => (chance(70) ? `r${1 + below(400)}` :
+    chance(70) ? `${below(6000)}ms` : `${below(6)}.${below(1000)}s`);
   const badWhen = () => pick([
-    'r0', 'r-1', '-5ms', 'r+3', 'r 4', ' 5ms', '5s', 'r', 'ms', '', 'r99999999999999999999',
+    'r0', 'r-1', '-5ms', 'r+3', 'r 4', ' 5ms', '5.0001s', '5.s', '.5s', 'r', 'ms', '', 'r99999999999999999999',
     '18446744073709551616ms', 'r1000000001', `r${42051 + below(3)}`,
     `${PageLimitMs - 1 + below(3)}ms`, 'r007', 'r5\u0000', 'r5\n', 'r\u0661', 'R5',
   ]);
@@ -195,6 +204,7 @@ function generatedUrl(next) {
                  chance(80) ? goodWhen() : badWhen()]);
   }
   if (chance(3)) params.push(['stop', `r${1 + below(9)}`]);
+  if (chance(4)) params.push(['at', chance(80) ? goodWhen() : badWhen()]);
   if (chance(4)) params.push([pick(hostOnlyOptions), pick(['', 'x.gif', '2'])]);
   if (chance(4)) params.push([pick(['bogus', 'h', 'he', '-', '--', 'stop=r5', 'p\u0000']), 'r5']);
   // Shuffled a little: the order is part of the address.
@@ -226,7 +236,10 @@ async function expectedOutcome(query) {
                   pageOptions.some((option) => option !== name && option.startsWith(name)))) {
     return {fails: true};
   }
-  if (!names.includes('stop')) args.unshift(`--stop=${PageLimitMs}ms`);
+  // The page's own stop, where the address gives none (a name "stop=r5" gives one too).
+  if (!args.some((arg) => arg === '--stop' || arg.startsWith('--stop='))) {
+    args.unshift(`--stop=${PageLimitMs}ms`);
+  }
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-web-'));
   try {
     const report = path.join(folder, 'report.json');
@@ -248,7 +261,10 @@ async function expectedOutcome(query) {
 
 // The machine time of a WHEN the command line took, in ticks of the 25.175 MHz pixel clock.
 function ticksOf(when) {
-  return when.startsWith('r') ? BigInt(when.slice(1)) * 359200n : BigInt(when.slice(0, -2)) * 25175n;
+  if (when.startsWith('r')) return BigInt(when.slice(1)) * 359200n;
+  if (when.endsWith('ms')) return BigInt(when.slice(0, -2)) * 25175n;
+  const [whole, fraction = ''] = when.slice(0, -1).split('.');
+  return (BigInt(whole) * 1000n + BigInt(fraction.padEnd(3, '0'))) * 25175n;
 }
 
 // One address in `page`: what it did, checked against what it should do.
@@ -705,6 +721,95 @@ async function rendererCpu() {
   }
 }
 
+// An archive's page on file:// that embeds the player in an <iframe> and drives it by
+// postMessage: the messages it sends, and the answers it got.
+function embeddingPage(folder, query, width, height) {
+  const file = path.join(folder, 'archive.html');
+  fs.writeFileSync(file, `<!DOCTYPE html><html><body style="margin:0">
+<iframe id="player" src="${pageUrl(query)}" width="${width}" height="${height}"
+ style="border:0" title="the intro"></iframe>
+<script>
+window.answers = [];
+addEventListener('message', (event) => {
+  if (event.source === document.getElementById('player').contentWindow) answers.push(event.data);
+});
+window.send = (message) => document.getElementById('player').contentWindow.postMessage(message, '*');
+</script></body></html>`);
+  return pathToFileURL(file).href;
+}
+
+// Embedded: just the player, 4:3 in a frame of any shape, its still until a play message;
+// only the documented messages of the embedding page are taken, and none reaches the page as
+// markup.
+async function embed() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-embed-'));
+  const browser = await launch();
+  try {
+    const {page, errors} = await watchedPage(browser, {viewport: {width: 800, height: 600}});
+    await page.goto(embeddingPage(folder, '?embed&play=vector', 480, 200));
+    const frame = page.frames().find((f) => f !== page.mainFrame());
+    await frame.waitForFunction(() => window.intros.state === 'ready');
+    const layout = await frame.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none' &&
+        !document.getElementById(id).closest('[hidden]');
+      return {box: [box.left, box.top, box.width, box.height], chooser: shown('chooser'),
+              controls: shown('controls'), elements: document.querySelectorAll('*').length};
+    });
+    // 4:3 and as large as the 480x200 frame allows, in its middle; nothing else of the page.
+    assert.deepEqual(layout.box.map(Math.round), [107, 0, 267, 200]);
+    assert.equal(layout.chooser, false);
+    assert.equal(layout.controls, false);
+
+    const exchange = async (message) => {
+      const before = await page.evaluate(() => answers.length);
+      await page.evaluate((m) => send(m), message);
+      await page.waitForTimeout(50);
+      const answers = await page.evaluate(() => answers);
+      return answers.slice(before);
+    };
+    assert.deepEqual(await exchange({intros: 'state'}), [
+      {intros: 'state', program: 'vector', state: 'ready', retrace: 0, seconds: 0, paused: false}]);
+    const markup = '<img src=x onerror="window.parent.hacked=1">';
+    const refused = [
+      {intros: 'play', also: 1}, {intros: 'seek'}, {intros: 'seek', at: 600},
+      {intros: 'seek', at: markup}, {intros: 'seek', at: 'r'.repeat(33)}, {intros: 'seek', at: ''},
+      {intros: 'seek', at: 'r6\n'}, {intros: 'eval'}, {intros: markup}, {intros: ['play']},
+      {intros: 'state', at: 'r1'},
+    ];
+    for (const message of refused) {
+      const answers = await exchange(message);
+      assert.equal(answers.length, 1, JSON.stringify(message));
+      assert.equal(answers[0].intros, 'refused', JSON.stringify(message));
+      assert.match(answers[0].why, /^[ -~]+$/);
+    }
+    // Not the player's: no answer, nothing done.
+    for (const message of [null, 'play', 42, ['play'], {type: 'play'}, {Intros: 'play'}]) {
+      assert.deepEqual(await exchange(message), [], JSON.stringify(message));
+    }
+    // From a window that is not the embedding page (the frame itself): left alone.
+    await frame.evaluate(() => window.postMessage({intros: 'play'}, '*'));
+    await page.waitForTimeout(100);
+    const after = await frame.evaluate(() => ({
+      state: window.intros.state, elements: document.querySelectorAll('*').length,
+      images: document.querySelectorAll('img').length}));
+    assert.deepEqual(after, {state: 'ready', elements: layout.elements, images: 0});
+    assert.equal(await page.evaluate(() => window.hacked), undefined);
+
+    const played = await exchange({intros: 'play'});
+    assert.equal(played[0].intros, 'state');
+    await frame.waitForFunction(() => window.intros.retraceTimes.length > 35);
+    const [playing] = await exchange({intros: 'state'});
+    assert.equal(playing.state, 'playing');
+    assert.ok(playing.retrace > 35, JSON.stringify(playing));
+    assert.ok(Math.abs(playing.seconds - playing.retrace / RetraceHz) < 0.001);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
 // The page as it opens, both stills ready: the README's picture of it.
 async function screenshot(file) {
   const browser = await launch();
@@ -731,6 +836,7 @@ const cases = {
   'screen-escape-ends-vector': () => screenEscapeEndsVector(rest[0]),
   'url-fuzzer': () => urlFuzzer(Number(rest[0] || 1), Number(rest[1] || 120)),
   screenshot: () => screenshot(rest[0]),
+  embed,
 };
 if (!(test in cases)) {
   console.error(`browser_test.mjs: no case called ${test}`);

@@ -676,6 +676,42 @@ TEST_F(WindowOnXvfb, PauseStepAndSeekShowTheRetracesOfAStraightRun) {
   }
 }
 
+// --at opens the window paused on exactly the picture that a straight headless run has at
+// that retrace, after the key events given up to it: the window's screenshots of it, taken a
+// while apart, are both that picture (nothing moved); F2 goes on from there.
+TEST_F(WindowOnXvfb, AtOpensPausedOnThePictureOfThatRetrace) {
+  struct Case {
+    const char* options;
+    uint64_t retrace;
+    const char* keys;
+  };
+  for (const Case c : {Case{"--at r1", 1, ""}, Case{"--at r600", 600, ""},
+                       // 18.549 s: retrace 1300 began 0.03 ms before.
+                       Case{"--at 18.549s", 1300, "--tap space@r1200"}}) {
+    const test_support::TempFolder folder("viewer-at");
+    std::string failure;
+    const auto outcome = RunBounce(
+        x, folder.path(), std::string(c.options) + " " + c.keys,
+        [&](Window, const std::string& focus) {
+          Shell(focus + " key Print sleep 0.5 key Print");
+          if (!WaitFor(Written(folder / "bounce-0002.png"), std::chrono::steady_clock::now() + 20s))
+            failure = "no screenshots";
+          Shell(focus + " key F2 key space");
+        },
+        [] { return true; }, failure);
+    ASSERT_EQ(failure, "") << c.options;
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const auto shots = ShotsSaid(outcome.err);
+    ASSERT_EQ(shots.size(), 2u) << outcome.err;
+    const std::string expected = HeadlessShot(c.retrace, c.keys);
+    for (const auto& [file, retrace] : shots) {
+      EXPECT_EQ(retrace, c.retrace) << c.options;
+      EXPECT_TRUE(ReadFile(folder / file) == expected)
+          << c.options << ": " << file << " is not the picture of retrace " << c.retrace;
+    }
+  }
+}
+
 // The key events of a windowed run, saved with --save-keys, play back headless to the same
 // report, whatever the pace was in the window: a pause, and a seek back over a typed key
 // whose old future then plays again.

@@ -42,6 +42,25 @@ bool ParseMoment(std::string_view text, Moment& out) {
     out = Moment{0, value};
     return true;
   }
+  // Seconds, "12" or "12.5", to the millisecond: up to three decimals, digits on both sides.
+  if (text.size() > 1 && text.back() == 's') {
+    const std::string_view number = text.substr(0, text.size() - 1);
+    const size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
+    uint64_t thousandths = 0;
+    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 3 ||
+                                            !ParseWholeNumber(fraction, 0, 999, thousandths))) {
+      return false;
+    }
+    for (size_t i = fraction.size(); i < 3; ++i) thousandths *= 10;
+    if (!ParseWholeNumber(whole, 0, MaxMoment / 1000, value)) return false;
+    value = value * 1000 + thousandths;
+    if (value > MaxMoment) return false;
+    out = Moment{0, value};
+    return true;
+  }
   return false;
 }
 
@@ -61,11 +80,28 @@ bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, Scrip
   }
   Moment moment;
   if (!ParseMoment(when, moment)) {
-    error = Quoted(when) + " is not a time: rN (the N-th retrace, from r1) or Nms";
+    error = Quoted(when) + " is not a time: rN (the N-th retrace, from r1), Nms or N.Ns";
     return false;
   }
   out = ScriptedKey{action, *key, moment.retrace, moment.ms};
   return true;
+}
+
+const char* ActionName(ScriptedKey::Action action) {
+  switch (action) {
+    case ScriptedKey::Action::Press:
+      return "press";
+    case ScriptedKey::Action::Release:
+      return "release";
+    case ScriptedKey::Action::Tap:
+      break;
+  }
+  return "tap";
+}
+
+std::string ScriptedKeyText(const ScriptedKey& key) {
+  return KeyName(key.key) + "@" +
+         (key.retrace != 0 ? "r" + std::to_string(key.retrace) : std::to_string(key.ms) + "ms");
 }
 
 std::vector<KeyScript::Event> ScriptEvents(const std::vector<ScriptedKey>& keys) {
@@ -82,6 +118,31 @@ std::vector<KeyScript::Event> ScriptEvents(const std::vector<ScriptedKey>& keys)
       events.begin(), events.end(),
       [](const KeyScript::Event& a, const KeyScript::Event& b) { return a.at < b.at; });
   return events;
+}
+
+std::vector<ScriptedKey> ScriptOf(const std::vector<KeyScript::Event>& events, bool taps) {
+  std::vector<ScriptedKey> script;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const KeyScript::Event& event = events[i];
+    ScriptedKey key;
+    key.action = event.press ? ScriptedKey::Action::Press : ScriptedKey::Action::Release;
+    key.key = event.key;
+    if (event.at != 0 && event.at % TicksPerRetrace == 0) {
+      key.retrace = event.at / TicksPerRetrace;
+    } else {
+      key.ms = event.at / TicksPerMs;
+    }
+    const bool exact = key.retrace != 0 || event.at % TicksPerMs == 0;
+    if (taps && event.press && exact && i + 1 < events.size()) {
+      const KeyScript::Event& next = events[i + 1];
+      if (!next.press && next.key == event.key && next.at == event.at + TicksPerRetrace) {
+        key.action = ScriptedKey::Action::Tap;
+        ++i;
+      }
+    }
+    script.push_back(key);
+  }
+  return script;
 }
 
 KeyScript::KeyScript(const std::vector<ScriptedKey>& keys) : events_(ScriptEvents(keys)) {}

@@ -70,6 +70,13 @@ const std::vector<std::string>& KeyNames() {
   return names;
 }
 
+std::string KeyName(KeyCode key) {
+  for (const NamedKey& named : Keys) {
+    if (named.code == key) return named.name;
+  }
+  return "?";
+}
+
 std::vector<uint8_t> PressBytes(KeyCode key) {
   if (key.extended) return {ExtendedPrefix, key.scanCode};
   return {key.scanCode};

@@ -89,6 +89,7 @@ const HostOption HostOptions[] = {
        return NotEmpty(value, "a file", error);
      }},
     StopOption<CommandLine>(),
+    AtOption<CommandLine>(),
     {"capture", "DIR",
      "every retrace's picture as DIR/000001.png, ...; the picture at "
      "exit is the last file",
@@ -289,13 +290,7 @@ ParseOutcome ParseCommandLine(const ProgramDescription& program, int argc, char*
     if (given[i] > 0 && options[i].apply == nullptr) out.programFlags.push_back(options[i].name);
   }
   if (out.help || out.version) return ParseOutcome::Ok;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (given[i] == 0 || options[i].useless == nullptr) continue;
-    if (const char* why = options[i].useless(out)) {
-      error = std::string("--") + options[i].name + " would do nothing: " + why;
-      return ParseOutcome::Wrong;
-    }
-  }
+  if (!NoneUseless(options, given, out, error)) return ParseOutcome::Wrong;
   if (!RecordSizeFits(out, error)) return ParseOutcome::Wrong;
   return ParseOutcome::Ok;
 }
@@ -383,8 +378,9 @@ std::string HelpText(const ProgramDescription& program) {
   for (const HostOption& option : OptionsOf(program)) PutOption(out, option);
   out << "\n";
   PutWrapped(out,
-             "WHEN is rN (as the N-th retrace begins, the first is r1) or Nms (milliseconds "
-             "of machine time from the start). Options may be abbreviated while they stay "
+             "WHEN is rN (as the N-th retrace begins, the first is r1), Nms (milliseconds "
+             "of machine time from the start) or N.Ns (seconds, to the millisecond: 12.5s). "
+             "Options may be abbreviated while they stay "
              "unambiguous, and a value may follow an = sign (--scale=2).",
              0, 0);
   out << "\n";

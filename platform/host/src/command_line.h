@@ -32,6 +32,7 @@ struct CommandLine {
   int recordEvery = 1;                    // record every N-th retrace's picture
   std::vector<uint64_t> screenshots;      // retraces whose pictures are saved as screenshots
   std::optional<Moment> stop;             // --stop WHEN
+  std::optional<Moment> at;               // --at WHEN: the window opens paused there
   std::vector<std::string> programFlags;  // names of the program's own flags that were given
   std::string saveKeysFile;               // --save-keys FILE
   Scaling scaling = Scaling::Sharp;       // sharp, integer, nearest, linear

@@ -6,29 +6,6 @@
 #include "text_file.h"
 
 namespace pc {
-namespace {
-
-const char* ActionName(ScriptedKey::Action action) {
-  switch (action) {
-    case ScriptedKey::Action::Press:
-      return "press";
-    case ScriptedKey::Action::Release:
-      return "release";
-    case ScriptedKey::Action::Tap:
-      break;
-  }
-  return "tap";
-}
-
-std::string NameOf(KeyCode code) {
-  for (const std::string& name : KeyNames()) {
-    const auto key = KeyByName(name);
-    if (key && key->scanCode == code.scanCode && key->extended == code.extended) return name;
-  }
-  return "?";
-}
-
-}  // namespace
 
 bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::string& error) {
   // A key file is a file of lines: a device or a pipe (/dev/zero) could be read for ever.
@@ -71,12 +48,7 @@ std::string KeyFileText(const std::string& program, const std::vector<ScriptedKe
   std::ostringstream text;
   text << "# " << program << " key events, one a line (play them with --keys FILE)\n";
   for (const ScriptedKey& key : keys) {
-    text << "--" << ActionName(key.action) << ' ' << NameOf(key.key) << '@';
-    if (key.retrace != 0) {
-      text << 'r' << key.retrace << '\n';
-    } else {
-      text << key.ms << "ms\n";
-    }
+    text << "--" << ActionName(key.action) << ' ' << ScriptedKeyText(key) << '\n';
   }
   return text.str();
 }

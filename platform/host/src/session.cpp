@@ -252,6 +252,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       return RequestedSignal() != 0 || session.result().reason == ProgramExit::Reason::OutputFailed;
     };
     window.keys = options.keys;
+    if (options.at) window.openAt = RetraceAt(*options.at);
     window.scaling = options.scaling;
     window.aspect = options.aspect;
     window.crt = options.crt;

@@ -17,11 +17,21 @@ bool ApplyKeyEvent(ScriptedKey::Action action, std::string_view value,
 bool ApplyStop(std::string_view value, std::optional<Moment>& stop, std::string& error) {
   Moment moment;
   if (!ParseMoment(value, moment)) {
-    error = "takes WHEN: rN (the N-th retrace, from r1) or Nms, not " + Quoted(value);
+    error = "takes WHEN: rN (the N-th retrace, from r1), Nms or N.Ns, not " + Quoted(value);
     return false;
   }
   stop = moment;
   return true;
+}
+
+bool ApplyAt(std::string_view value, std::optional<Moment>& at, std::string& error) {
+  if (!ApplyStop(value, at, error)) return false;
+  if (TimeOf(*at) <= TimeOf(Moment{0, MaxAtMs})) return true;
+  at.reset();
+  error = "takes WHEN up to " + std::to_string(MaxAtMs / 60'000) + " minutes (r" +
+          std::to_string(RetraceAt(Moment{0, MaxAtMs})) + " or " + std::to_string(MaxAtMs) +
+          "ms; a moment is reached by playing the run from its start), not " + Quoted(value);
+  return false;
 }
 
 }  // namespace pc

@@ -44,6 +44,9 @@ void PlayerLink::KeepLocked(const DisplayState& display, uint64_t retrace) {
 void PlayerLink::Keep(const DisplayState& display, uint64_t retrace) {
   {
     std::lock_guard lock(pictureMutex_);
+    // The program's end: no retrace comes after it, the one run ahead to (--at beyond the
+    // end) neither.
+    replayTo_.reset();
     KeepLocked(display, retrace);
   }
   wake_();
@@ -119,6 +122,19 @@ bool PlayerLink::SeekTo(uint64_t retrace, bool canReplay) {
   }
   sleeper_.Nudge();
   return true;
+}
+
+void PlayerLink::OpenAt(uint64_t retrace) {
+  retrace = std::max<uint64_t>(retrace, 1);
+  // Paused from the machine's start: the retraces that real time has made due since it was
+  // switched on would take a paused machine past an early target.
+  clock_.Start(0);
+  clock_.SetPaused(true);
+  {
+    std::lock_guard lock(pictureMutex_);
+    replayTo_ = retrace;
+  }
+  clock_.RunAheadTo(RetraceTime(retrace));
 }
 
 void PlayerLink::Step() {

@@ -38,6 +38,7 @@ Viewer::Viewer(Sleeper& sleeper, FrontEnd& frontEnd, const ViewerOptions& option
     : sleeper_(sleeper),
       frontEnd_(frontEnd),
       seekBack_(options.seekBack),
+      openAt_(options.openAt),
       link_(
           sleeper, [this] { WakeIfNeeded(); }, options.keys) {}
 
@@ -50,6 +51,7 @@ void Viewer::WakeIfNeeded() {
 
 int Viewer::Play(const std::function<int()>& runOnce) {
   int exitCode = 0;
+  if (openAt_ != 0) link_.OpenAt(openAt_);
   // A seek back ends the program's run and starts it afresh, replaying up to its target.
   for (;;) {
     exitCode = runOnce();
@@ -246,21 +248,7 @@ int Viewer::WaitMs() const {
 }
 
 std::vector<ScriptedKey> Viewer::KeysPlayed() const {
-  // On a retrace where they fall on one, else in milliseconds (typed keys always reach the
-  // keyboard on a whole millisecond).
-  std::vector<ScriptedKey> script;
-  for (const KeyScript::Event& event : link_.KeyEvents()) {
-    ScriptedKey key;
-    key.action = event.press ? ScriptedKey::Action::Press : ScriptedKey::Action::Release;
-    key.key = event.key;
-    if (event.at != 0 && event.at % TicksPerRetrace == 0) {
-      key.retrace = event.at / TicksPerRetrace;
-    } else {
-      key.ms = event.at / TicksPerMs;
-    }
-    script.push_back(key);
-  }
-  return script;
+  return ScriptOf(link_.KeyEvents(), false);
 }
 
 }  // namespace pc::player

@@ -8,8 +8,13 @@
 // time as fast as it can and keeps, in window.intros, every retrace's picture hash, the exit
 // code and the report that --report writes; an address it cannot take leaves the state
 // 'failed' and the one-line message in intros.error.
+//
+// Embedded in another page, index.html?embed&play=NAME shows only the player, the largest
+// 4:3 box of its frame, with the program's still until a click or the embedding page's
+// message starts it (embed.js: the messages it takes).
 'use strict';
 (() => {
+  const RetraceHz = 25175000 / 359200;
   const programs = {
     bounce: {create: createBounce, still: 'r400'},
     vector: {create: createVector, still: 'r420'},
@@ -17,7 +22,9 @@
 
   // What the tests read.
   const intros = window.intros = {
-    state: 'loading',  // loading, choosing, playing, ended, done (a headless run is over), failed
+    // loading, choosing, ready (embedded, its still shown), playing, ended, done (a headless
+    // run is over), failed
+    state: 'loading',
     error: null,       // failed: why, in one line
     program: null,
     hashes: [],        // headless: the picture hash of retrace i + 1, as 16 hex digits
@@ -348,8 +355,60 @@
     if (intros.state === 'loading') intros.state = 'choosing';
   }
 
+  // Embedded: the still of `name` in the frame, until a click on it or a play message.
+  async function runEmbedded(params) {
+    let name = null;
+    for (const [key, value] of params) {
+      if (key === 'embed' && value === '') continue;
+      if (key !== 'play' || name !== null) {
+        throw new Error(`the embedded player takes embed and play=NAME once, not ${
+          JSON.stringify(key)}`);
+      }
+      name = value;
+    }
+    if (name === null) name = 'bounce';
+    if (!Object.hasOwn(programs, name)) {
+      throw new Error(`no program called ${JSON.stringify(name)} (bounce or vector)`);
+    }
+    document.body.classList.add('embed');
+    chooser.hidden = true;
+    player.hidden = false;
+    const still = await instantiate(name);
+    still.callMain(['--headless', '--stop', programs[name].still]);
+    if (still._intros_draw()) {
+      copyPicture(still, source);
+      present();
+    }
+    prepare(name);
+    Object.assign(intros, {state: 'ready', program: name});
+    const start = $('start');
+    const begin = () => {
+      if (intros.state !== 'ready') return;
+      start.hidden = true;
+      play(name, performance.now());
+    };
+    start.hidden = false;
+    start.addEventListener('click', begin);
+    monitor.addEventListener('click', begin);
+    introsEmbed.listen({
+      play() {
+        if (intros.state === 'ready') begin();
+        if (intros.state === 'ended') play(name, performance.now());
+        return null;
+      },
+      pause: () => 'this player cannot pause yet',
+      seek: () => 'this player cannot seek yet',
+      state() {
+        const retrace = intros.state === 'ready' ? 0 : intros.retraceTimes.length;
+        return {program: name, state: intros.state, retrace,
+                seconds: Math.round(retrace / RetraceHz * 1000) / 1000, paused: false};
+      },
+    });
+  }
+
   // A run that cannot be made, said on the page and in intros.error.
   function fail(message) {
+    document.body.classList.add('failed');
     chooser.hidden = true;
     player.hidden = false;
     intros.state = 'failed';
@@ -358,7 +417,8 @@
   }
 
   const params = new URLSearchParams(location.search);
-  (params.has('headless') ? runHeadless(params) : showStills()).catch((error) => {
+  const mode = params.has('headless') ? runHeadless : params.has('embed') ? runEmbedded : showStills;
+  mode(params).catch((error) => {
     fail(error instanceof Error ? error.message : String(error));
     console.error(error);
   });

@@ -43,10 +43,12 @@ bool ParsePageOptions(int argc, char** argv, PageOptions& out, std::string& erro
       KeyEventOption<PageOptions, ScriptedKey::Action::Release>(),
       KeyEventOption<PageOptions, ScriptedKey::Action::Tap>(),
       StopOption<PageOptions>(),
+      AtOption<PageOptions>(),
   };
   std::vector<int> given;
   if (!WholeNames(options, argc, argv, error)) return false;
   if (!ParseOptions(options, argc, argv, out, given, error)) return false;
+  if (!NoneUseless(options, given, out, error)) return false;
   if (!out.headless) return true;
   if (!out.stop) {
     out.stop = Moment{0, PageRunLimitMs};

@@ -1,6 +1,6 @@
 // The arguments the page gives a program, read with the command line's grammar: none for a
 // run in real time; for the deterministic mode, the options its address names, in their order
-// (--headless, --press, --release, --tap, --stop), and --hashes.
+// (--headless, --press, --release, --tap, --stop, --at), and --hashes.
 #pragma once
 
 #include <optional>
@@ -16,6 +16,7 @@ struct PageOptions {
   bool hashes = false;  // every retrace's picture hash goes to the page
   std::vector<ScriptedKey> keys;
   std::optional<Moment> stop;
+  std::optional<Moment> at;  // the player opens paused there
 };
 
 // The longest headless run the page makes: it keeps every retrace's hash and does nothing else

@@ -193,7 +193,7 @@ class WindowedRun final : public player::FrontEnd {
         window_(window),
         x11_(X11Connection::Of(window)),
         screen_(screen),
-        viewer_(sleeper_, *this, {options.keys, options.seekBack}) {}
+        viewer_(sleeper_, *this, {options.keys, options.seekBack, options.openAt}) {}
 
   int Run(const WindowedProgram& program);
   WindowLooks Looks() const {

@@ -25,11 +25,20 @@ constexpr Ticks TimeOf(const Moment& moment) {
   return moment.retrace != 0 ? RetraceTime(moment.retrace) : moment.ms * TicksPerMs;
 }
 
+// The retrace whose picture is on the screen at `moment`: the last one begun by then, the
+// first at the earliest.
+constexpr uint64_t RetraceAt(const Moment& moment) {
+  if (moment.retrace != 0) return moment.retrace;
+  const uint64_t begun = TimeOf(moment) / TicksPerRetrace;
+  return begun > 0 ? begun : 1;
+}
+
 // A whole number of decimal digits only (no blank, no sign, not empty) from `least` to
 // `most`.
 bool ParseWholeNumber(std::string_view text, uint64_t least, uint64_t most, uint64_t& number);
 
-// Parses "r12" or "350ms" strictly: digits only, no blank or sign, r0 refused.
+// Parses "r12", "350ms" or "12.5s" (seconds to the millisecond, up to three decimals)
+// strictly: digits only, no blank or sign, r0 refused.
 bool ParseMoment(std::string_view text, Moment& out);
 
 // A key event of a script: press, release or tap (press, then release one retrace later) of
@@ -45,6 +54,11 @@ struct ScriptedKey {
 // (one line, the text quoted with its control bytes escaped).
 bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, ScriptedKey& out,
                       std::string& error);
+
+// "press", "release" or "tap", as the options and key files name the action.
+const char* ActionName(ScriptedKey::Action action);
+// The value of the event's option, as ParseScriptedKey takes it: "space@r500", "esc@1234ms".
+std::string ScriptedKeyText(const ScriptedKey& key);
 
 // Keys typed in a window join the script as the run goes on, so that one byte stream serves
 // both and a run can be played again from its events.
@@ -93,5 +107,12 @@ class KeyScript {
 
 // The events of a script: a tap is a press and, a retrace later, a release.
 std::vector<KeyScript::Event> ScriptEvents(const std::vector<ScriptedKey>& keys);
+
+// The other way: events (in order) as a key script says them, each on its retrace where it
+// falls on one, else in milliseconds (typed keys reach the keyboard on a whole millisecond).
+// With `taps`, a press whose very next event is its release one retrace later is one tap, as
+// --tap gives it (and exactly so when the press is on a millisecond), so that the script
+// plays the same events.
+std::vector<ScriptedKey> ScriptOf(const std::vector<KeyScript::Event>& events, bool taps);
 
 }  // namespace pc

@@ -22,6 +22,8 @@ inline constexpr uint8_t ReleaseBit = 0x80;
 // Names as the command line takes them: esc, space, enter, a..z, 0..9, f1..f12, left, ...
 std::optional<KeyCode> KeyByName(std::string_view name);
 const std::vector<std::string>& KeyNames();
+// The name of `key` as KeyNames() has it; "?" for a key without one.
+std::string KeyName(KeyCode key);
 
 // The bytes the keyboard sends for a press or a release of `key`.
 std::vector<uint8_t> PressBytes(KeyCode key);

@@ -22,6 +22,8 @@ struct WindowOptions {
   std::string screenshotDirectory = "";  // where the screenshot key saves (empty: here)
   // Key events that every run of the program plays (a seek back replays them too).
   std::vector<ScriptedKey> keys = {};
+  // Not 0: the window opens paused on the picture of this retrace (--at).
+  uint64_t openAt = 0;
   // Seeking back replays the program from its start; not while a capture or a recording
   // follows the run, which cannot go back.
   bool seekBack = true;

@@ -30,10 +30,16 @@ struct Option {
   char letter = 0;          // the short option, or 0
 };
 
-// The values of the shared rows: a KEY@WHEN event added to `keys`, and WHEN for --stop.
+// The latest moment --at takes: a moment is reached by playing the run from its start (about
+// 4 us a retrace natively), so it stays a short wait.
+inline constexpr uint64_t MaxAtMs = 10 * 60 * 1000;
+
+// The values of the shared rows: a KEY@WHEN event added to `keys`, WHEN for --stop, and WHEN
+// up to MaxAtMs for --at.
 bool ApplyKeyEvent(ScriptedKey::Action action, std::string_view value,
                    std::vector<ScriptedKey>& keys, std::string& error);
 bool ApplyStop(std::string_view value, std::optional<Moment>& stop, std::string& error);
+bool ApplyAt(std::string_view value, std::optional<Moment>& at, std::string& error);
 
 // The shared rows, for any `Out` with the fields `bool headless`,
 // `std::vector<ScriptedKey> keys` and `std::optional<Moment> stop`.
@@ -77,6 +83,29 @@ constexpr Option<Out> StopOption() {
           }};
 }
 
+// --at, for any `Out` with `bool headless` and `std::optional<Moment> at`: the viewer opens
+// paused at that moment, the key events given up to it played. Headless there is no viewer
+// to open: --stop and --screenshot are what reach a moment there.
+template <typename Out>
+constexpr Option<Out> AtOption() {
+  return {"at", "WHEN",
+          "open the window paused at WHEN, after the key events given up to it, on the "
+          "picture of that retrace (the last one begun by WHEN), the very picture that "
+          "--headless --screenshot rN saves; WHEN up to 10 minutes (r42051); F2 goes on",
+          [](Out& out, std::string_view value, std::string& error) {
+            return ApplyAt(value, out.at, error);
+          },
+          [](const Out& options) -> const char* {
+            if (options.headless) {
+              return "there is no window to open paused with --headless (--screenshot rN "
+                     "saves the picture of a retrace)";
+            }
+            if (options.stop && options.at && TimeOf(*options.stop) < TimeOf(*options.at))
+              return "--stop ends the run before it";
+            return nullptr;
+          }};
+}
+
 // Parses `argv` against `options` into `out`, counting in `given` how often each option came
 // (a flag without `apply` is only counted). False with the one-line message in `error`.
 template <typename Out>
@@ -92,6 +121,21 @@ bool ParseOptions(const std::vector<Option<Out>>& options, int argc, char** argv
         return apply == nullptr || apply(out, value, message);
       },
       given, error);
+}
+
+// The first option given in `given` (as ParseOptions counts them) that would do nothing with
+// the options in `out`: false with "--NAME would do nothing: why" in `error`.
+template <typename Out>
+bool NoneUseless(const std::vector<Option<Out>>& options, const std::vector<int>& given,
+                 const Out& out, std::string& error) {
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (given[i] == 0 || options[i].useless == nullptr) continue;
+    if (const char* why = options[i].useless(out)) {
+      error = std::string("--") + options[i].name + " would do nothing: " + why;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace pc

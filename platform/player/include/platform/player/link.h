@@ -79,6 +79,9 @@ class PlayerLink final : public Backend, public DisplaySink {
   // forward, by a replay backward. `canReplay` false: only forward (a seek back is refused,
   // false).
   bool SeekTo(uint64_t retrace, bool canReplay = true);
+  // Before the program's first run: the run opens paused on the picture of retrace
+  // `retrace`, the machine run ahead to it with no picture on the way shown.
+  void OpenAt(uint64_t retrace);
   // Pauses and moves on by one retrace from Position().
   void Step();
   RunStatus Status() const;

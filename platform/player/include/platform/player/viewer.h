@@ -52,6 +52,9 @@ struct ViewerOptions {
   // Seeking back replays the program from its start; not while a capture or a recording
   // follows the run, which cannot go back.
   bool seekBack = true;
+  // Not 0: the run opens paused on the picture of this retrace (--at), the machine run ahead
+  // to it before the first picture is shown.
+  uint64_t openAt = 0;
 };
 
 class Viewer {
@@ -62,7 +65,8 @@ class Viewer {
   PlayerLink& link() { return link_; }
 
   // For the program's side: runs the program (`runOnce`, returning its exit code) and again
-  // after every seek back, until a quit; returns the last run's exit code.
+  // after every seek back, until a quit; returns the last run's exit code. The link's clock
+  // is started before (an `openAt` starts it afresh, paused).
   int Play(const std::function<int()>& runOnce);
 
   // A key event from the front end, by key position.
@@ -95,6 +99,7 @@ class Viewer {
   Sleeper& sleeper_;
   FrontEnd& frontEnd_;
   bool seekBack_ = true;
+  uint64_t openAt_ = 0;
   PlayerLink link_;
   KeyRouter router_;
   std::atomic<bool> programDone_{false};
