@@ -8,8 +8,10 @@
 //   shot()                        {retrace, picture} of the shown picture, once the machine has
 //                                 got to where the keys so far sent it
 //   finish()                      brings the run to its end; {report, exitCode, savedKeys}
-//                                 (the saved key events as a key file's text)
-//   differentPictures(shots, keys) the shots whose picture is not that of their retrace in a
+//                                 (the saved key events as a key file's text, null where
+//                                 the front end keeps none)
+//   differentPictures(testCase, shots, keys)
+//                                 the shots whose picture is not that of their retrace in a
 //                                 straight headless run of those key events
 //   close()                       leaves nothing running
 // The native programs come from the environment: INTROS_NATIVE_BOUNCE, INTROS_NATIVE_VECTOR.
@@ -167,11 +169,11 @@ export async function play(frontEnd, testCase) {
     }
     const end = await frontEnd.finish();
     checkEnd(testCase, end);
-    if (end.savedKeys !== null) {
-      const different = await frontEnd.differentPictures(testCase, checked, end.savedKeys);
-      assert.deepEqual(different, [], `${testCase.name}: shots that are not the straight ` +
-                       'run\'s picture of their retrace');
-    }
+    // Without the key events, the shots are those of a run without keys: a case types program
+    // keys only after its last shot.
+    const different = await frontEnd.differentPictures(testCase, checked, end.savedKeys ?? '');
+    assert.deepEqual(different, [], `${testCase.name}: shots that are not the straight ` +
+                     'run\'s picture of their retrace');
   } finally {
     await frontEnd.close();
   }
@@ -191,7 +193,7 @@ function checkEnd(testCase, {report, exitCode, savedKeys}) {
   }
   if (savedKeys === null) {
     console.log(`${testCase.name}: this front end does not save its key events: the report ` +
-                'is not compared with a headless replay, nor the pictures');
+                'is not compared with a headless replay');
     return;
   }
   const counts = keyCounts(savedKeys);

@@ -59,7 +59,7 @@ class PageFrontEnd {
     if (this.query) url.search = this.query.toString();
     await this.page.goto(url.href);
     await this.page.waitForFunction(() => window.intros.state === 'choosing');
-    if (!(await this.page.evaluate(() => typeof window.intros.viewer === 'object'))) {
+    if (!(await this.page.evaluate(() => 'viewer' in window.intros))) {
       console.log('page_viewer.mjs: the page has no viewer yet (window.intros.viewer): skipped');
       await this.browser.close();
       process.exit(77);
@@ -102,9 +102,11 @@ class PageFrontEnd {
   async finish() {
     await this.page.waitForFunction(() => window.intros.state === 'ended', null,
                                     {timeout: 60000});
-    const end = await this.page.evaluate(() => ({
-      report: JSON.parse(window.intros.report), exitCode: window.intros.exitCode,
-      savedKeys: window.intros.viewer.savedKeys ?? null}));
+    const end = await this.page.evaluate(() => {
+      const viewer = window.intros.viewer;
+      return {report: JSON.parse(window.intros.report), exitCode: window.intros.exitCode,
+              savedKeys: (viewer && viewer.savedKeys) ?? null};
+    });
     if (this.errors.length > 0) throw new Error(`the page failed: ${this.errors.join('\n')}`);
     return end;
   }
