@@ -409,11 +409,16 @@ async function waitForEnd(page, timeout) {
 // The page's own keys (F11, Alt+Enter: full screen) never reach the program; a key through
 // playwright's keyboard makes bounce fade to white and end long before its natural end (1,387
 // retraces without a key), with its closing text; a key then offers another go, which plays.
+// Meanwhile the canvas shows each picture whole, though only what changed is drawn: while the
+// logos move, during the fade and on the closing text.
 async function keyFadesBounce() {
   const browser = await launch();
   try {
     const {page, errors} = await start(browser, 'bounce', {byKeyboard: true});
-    await page.waitForTimeout(500);
+    for (let i = 0; i < 3; ++i) {
+      await page.waitForTimeout(150);
+      await checkCanvasShowsPicture(page);
+    }
     const whiteDac = () => window.intros.picture().dac.reduce((a, b) => a + b, 0) > 0.75 * 63 * 768;
     await hold(page, 'F11');
     const full = await page.evaluate(() => document.fullscreenElement !== null);
@@ -431,7 +436,10 @@ async function keyFadesBounce() {
     // Within a few retraces of the key the DAC is whiter than before.
     const whitening = await page.waitForFunction(whiteDac, null, {timeout: 5000})
       .then(() => true, () => false);
+    await checkCanvasShowsPicture(page);
     const end = await waitForEnd(page, 10000);
+    await page.waitForTimeout(100);
+    await checkCanvasShowsPicture(page);
     const expected = native('bounce', ['--tap', 'a@r100']);
     console.log(`key at retrace ${before}; bounce ended after ${end.report.retraces} retraces`);
     assert.ok(whitening, 'the palette fades to white');

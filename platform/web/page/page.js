@@ -61,31 +61,59 @@
     });
   }
 
+  // ---- Drawing -----------------------------------------------------------------------------
+
   // The canvas shows the picture with sharp pixels at any size, as the window does: enlarged
   // along each axis by the largest whole factor that still fits the box (in device pixels),
   // with nearest-neighbour, so that every pixel is the same block; the browser then filters
-  // that linearly into the 4:3 box, which only blends the blocks' edges.
-  const source = document.createElement('canvas');
+  // that linearly into the 4:3 box, which only blends the blocks' edges. Only the rectangles
+  // where the picture changed are drawn again (bounce's logos move over a still picture): the
+  // browser composites again only what a frame damages, most of the cost without a GPU.
+  const source = document.createElement('canvas');  // the picture at its own size
   // Opaque: the compositor need not blend it (half the drawing's cost without a GPU).
   const context = canvas.getContext('2d', {alpha: false});
-  let image = null;
+  let image = null;  // the instance's RGBA pixels, seen in its memory
 
-  function copyPicture(instance, into) {
+  // The picture the instance drew last, as an ImageData over its memory (no copy).
+  function pictureImage(instance) {
     const width = instance._intros_width();
     const height = instance._intros_height();
-    if (!image || image.width !== width || image.height !== height) {
-      image = new ImageData(width, height);
+    const at = instance._intros_rgba();
+    const heap = instance.HEAPU8;
+    if (!image || image.data.buffer !== heap.buffer || image.data.byteOffset !== at ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4), width,
+                            height);
     }
-    image.data.set(instance.HEAPU8.subarray(instance._intros_rgba(),
-                                            instance._intros_rgba() + width * height * 4));
-    if (into.width !== width || into.height !== height) {
-      into.width = width;
-      into.height = height;
-    }
-    into.getContext('2d').putImageData(image, 0, 0);
+    return image;
   }
 
-  function present() {
+  // Where the picture drawn last changed, as {x, y, width, height} in its pixels.
+  function changes(instance) {
+    const count = instance._intros_change_count();
+    const at = instance._intros_changes() >> 2;
+    const ints = instance.HEAP32;
+    const rects = [];
+    for (let i = 0; i < count; ++i) {
+      const [x, y, width, height] = ints.subarray(at + 4 * i, at + 4 * i + 4);
+      rects.push({x, y, width, height});
+    }
+    return rects;
+  }
+
+  // The whole picture into a canvas at its size (the stills).
+  function copyPicture(instance, into) {
+    const picture = pictureImage(instance);
+    if (into.width !== picture.width || into.height !== picture.height) {
+      into.width = picture.width;
+      into.height = picture.height;
+    }
+    into.getContext('2d').putImageData(picture, 0, 0);
+  }
+
+  // Enlarges `rects` of the source (all of it when null) into the canvas, all of it when the
+  // canvas takes a new size.
+  function present(rects = null) {
     if (!image) return;
     const box = canvas.getBoundingClientRect();
     const scale = window.devicePixelRatio || 1;
@@ -94,18 +122,31 @@
     if (canvas.width !== source.width * kx || canvas.height !== source.height * ky) {
       canvas.width = source.width * kx;
       canvas.height = source.height * ky;
+      rects = null;
     }
     context.imageSmoothingEnabled = false;
-    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    for (const {x, y, width, height} of rects || [{x: 0, y: 0, width: source.width,
+                                                   height: source.height}]) {
+      context.drawImage(source, x, y, width, height, x * kx, y * ky, width * kx, height * ky);
+    }
   }
 
   // Draws the program's newest picture, if there is one the canvas does not show yet.
   function draw(instance) {
     if (!instance._intros_draw()) return false;
-    copyPicture(instance, source);
-    present();
+    const picture = pictureImage(instance);
+    let rects = changes(instance);
+    if (source.width !== picture.width || source.height !== picture.height) {
+      source.width = picture.width;
+      source.height = picture.height;
+      rects = [{x: 0, y: 0, width: picture.width, height: picture.height}];
+    }
+    const into = source.getContext('2d');
+    for (const {x, y, width, height} of rects) into.putImageData(picture, 0, 0, x, y, width, height);
+    present(rects);
     return true;
   }
+
   // Between pictures nothing is drawn and no frame is asked for, until the program shows a
   // new one (or the text screen it left may blink).
   let drawPending = false;

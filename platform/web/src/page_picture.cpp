@@ -38,9 +38,12 @@ void PagePicture::Draw(uint64_t retrace) {
 }
 
 bool PagePicture::TakeFresh() {
-  const bool fresh = fresh_;
+  if (!fresh_) return false;
   fresh_ = false;
-  return fresh;
+  ChangedRects(picture_, taken_, changes_);
+  if (changes_.empty()) return false;
+  taken_ = picture_;
+  return true;
 }
 
 }  // namespace pc::web

@@ -115,7 +115,8 @@ int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
 extern "C" {
 
 // Draws what the monitor shows now; 1 when it differs from the one drawn before (then the
-// page copies intros_rgba() to its canvas), 0 when the canvas already shows it.
+// page copies the rectangles of intros_changes() from intros_rgba() to its canvas), 0 when
+// the canvas already shows it.
 EMSCRIPTEN_KEEPALIVE int intros_draw() {
   pc::web::Player& player = pc::web::ThePlayer();
   if (player.realTime) return player.realTime->Draw() ? 1 : 0;
@@ -124,6 +125,15 @@ EMSCRIPTEN_KEEPALIVE int intros_draw() {
 
 EMSCRIPTEN_KEEPALIVE const uint32_t* intros_rgba() {
   return pc::web::ThePlayer().picture().rgba().data();
+}
+// Where the picture last drawn differs from the one before: intros_change_count()
+// rectangles, each as four ints (x, y, width, height).
+static_assert(sizeof(pc::PictureRect) == 4 * sizeof(int32_t));
+EMSCRIPTEN_KEEPALIVE const pc::PictureRect* intros_changes() {
+  return pc::web::ThePlayer().picture().changes().data();
+}
+EMSCRIPTEN_KEEPALIVE int intros_change_count() {
+  return static_cast<int>(pc::web::ThePlayer().picture().changes().size());
 }
 EMSCRIPTEN_KEEPALIVE int intros_width() {
   return pc::web::ThePlayer().picture().picture().width;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/picture_changes.h"
 #include "window/pixels.h"
 
 namespace pc::window {
@@ -24,22 +25,6 @@ void BlendRows(const uint8_t* __restrict first, const uint8_t* __restrict second
     }
   }
   for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((first[i] * keep + second[i] * take) >> 8);
-}
-
-// From the first to the last byte that differs in two rows that differ, eight at a time.
-std::pair<size_t, size_t> DifferingSpan(const uint8_t* a, const uint8_t* b, size_t bytes) {
-  auto word = [](const uint8_t* p) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  size_t first = 0;
-  while (first + 8 <= bytes && word(a + first) == word(b + first)) first += 8;
-  while (a[first] == b[first]) ++first;
-  size_t end = bytes;
-  while (end >= first + 8 && word(a + end - 8) == word(b + end - 8)) end -= 8;
-  while (a[end - 1] == b[end - 1]) --end;
-  return {first, end};
 }
 
 }  // namespace
@@ -172,10 +157,10 @@ const std::vector<RowSpan>& PictureScaler::Scale(const IndexedPicture& picture, 
     if (whole) {
       span = {0, size.width};
     } else {
-      const uint8_t* last = lastPixels_.data() + (in - picture.pixels.data());
-      if (std::memcmp(in, last, pictureWidth) == 0) continue;
-      const auto [first, end] = DifferingSpan(in, last, pictureWidth);
-      span = OutputColumns(static_cast<int>(first), static_cast<int>(end));
+      const ColumnRange columns =
+          ChangedColumns(in, lastPixels_.data() + (in - picture.pixels.data()), pictureWidth);
+      if (columns.empty()) continue;
+      span = OutputColumns(columns.first, columns.end);
     }
     ScaleAcross(in, colours, wideRows_.data() + static_cast<size_t>(y) * width,
                 static_cast<size_t>(span.left), static_cast<size_t>(span.right));
