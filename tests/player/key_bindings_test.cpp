@@ -30,6 +30,19 @@ TEST(KeyBindings, TheHelpSaysEachLineOfKeysOnce) {
   std::vector<std::pair<std::string, std::string>> help;
   for (const KeyHelpLine& line : KeyHelp()) help.emplace_back(line.keys, line.does);
   EXPECT_EQ(help, expected);
+
+  // Elsewhere (the page) the help leaves out what only the window does: how it shows the
+  // picture, its screenshots.
+  std::vector<std::pair<std::string, std::string>> elsewhere;
+  for (const auto& line : expected) {
+    if (line.first != "F9" && line.first != "F10" && line.first != "F12" &&
+        line.first != "PrtScr, Ctrl+F5") {
+      elsewhere.push_back(line);
+    }
+  }
+  help.clear();
+  for (const KeyHelpLine& line : KeyHelp(false)) help.emplace_back(line.keys, line.does);
+  EXPECT_EQ(help, elsewhere);
 }
 
 TEST(KeyBindings, EveryActionHasAKey) {

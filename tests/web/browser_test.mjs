@@ -1,7 +1,7 @@
 // The page in Debian's chromium, driven by playwright-core. One case per run:
 //   node browser_test.mjs same PROGRAM [KEY SCRIPT...]   deterministic mode against native
 //   node browser_test.mjs pacing | skips-time-it-missed | key-fades-bounce |
-//                         escape-ends-vector | renderer-cpu
+//                         escape-ends-vector | renderer-cpu | viewer-display
 //   node browser_test.mjs layout | tap-ends-bounce WxH | screen-escape-ends-vector WxH
 //                                                       touch screens, W x H CSS pixels
 //   node browser_test.mjs url-fuzzer [SEED [COUNT]]        hostile addresses against native
@@ -818,6 +818,62 @@ async function embed() {
   }
 }
 
+// The viewer's display (F1: the keys' help) is drawn over the picture on a canvas of its own,
+// never into it: the picture's canvas shows exactly the machine's picture while the display
+// is up. The page's help leaves out the keys only the window has (its scaling, aspect, CRT
+// look, screenshots). A paused page waits for nothing in the program (no timer) and looks a
+// few times a second: its cost is printed beside a playing one's.
+async function viewerDisplay() {
+  const browser = await launch();
+  try {
+    const {page, errors} = await start(browser, 'bounce');
+    await page.waitForFunction(() => window.intros.viewer.retrace > 70);
+    const pids = processTree(process.pid).filter((pid) => pid !== process.pid);
+    const cpu = async (ms) => {
+      const before = pids.reduce((sum, pid) => sum + cpuSeconds(pid), 0);
+      await page.waitForTimeout(ms);
+      return (pids.reduce((sum, pid) => sum + cpuSeconds(pid), 0) - before) / ms * 1e5;
+    };
+    const playing = await cpu(3000);
+    await page.keyboard.press('F2');
+    await page.keyboard.press('F1');
+    await page.waitForFunction(() => !document.getElementById('overlay').hidden);
+    const viewer = await page.evaluate(() => window.intros.viewer);
+    assert.ok(viewer.paused, 'F2 pauses');
+    assert.match(viewer.lines[0], /^Paused {2}r[0-9]+ {2}[0-9]+\.[0-9]{2} s {2}1x$/);
+    assert.ok(viewer.lines.some((line) => line.startsWith('F1 ')), `the help: ${viewer.lines}`);
+    assert.ok(viewer.lines.some((line) => line.startsWith('F11, Alt+Enter ')), 'full screen');
+    assert.ok(!viewer.lines.some((line) => /^(F9|F10|F12|PrtScr)\b/.test(line)),
+              `no keys of the window's only: ${viewer.lines}`);
+    await checkCanvasShowsPicture(page);
+    const shown = await page.evaluate(() => {
+      const overlay = document.getElementById('overlay');
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const box = overlay.getBoundingClientRect();
+      const [r, g, b] = overlay.getContext('2d').getImageData(2, 2, 1, 1).data;
+      return {inside: box.left >= screen.left && box.top >= screen.top &&
+                      box.right <= screen.right && box.bottom <= screen.bottom,
+              background: [r, g, b]};
+    });
+    assert.ok(shown.inside, 'the display is over the picture');
+    assert.deepEqual(shown.background, [0x10, 0x20, 0x30], 'the display\'s own box');
+    const paused = await cpu(3000);
+    console.log(`the whole browser: ${playing.toFixed(1)} % of a core playing bounce, ` +
+                `${paused.toFixed(1)} % paused with the help shown`);
+    assert.equal((await page.evaluate(() => window.intros.viewer)).retrace, viewer.retrace,
+                 'the paused picture holds');
+    await page.keyboard.press('F1');
+    await page.keyboard.press('F2');
+    // The status goes 2 s after the last viewer key, and the display with it.
+    await page.waitForFunction(() => document.getElementById('overlay').hidden, null,
+                               {timeout: 5000});
+    assert.deepEqual((await page.evaluate(() => window.intros.viewer)).lines, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
 // The page as it opens, both stills ready: the README's picture of it.
 async function screenshot(file) {
   const browser = await launch();
@@ -839,6 +895,7 @@ const cases = {
   'key-fades-bounce': keyFadesBounce,
   'escape-ends-vector': escapeEndsVector,
   'renderer-cpu': rendererCpu,
+  'viewer-display': viewerDisplay,
   layout,
   'tap-ends-bounce': () => tapEndsBounce(rest[0]),
   'screen-escape-ends-vector': () => screenEscapeEndsVector(rest[0]),

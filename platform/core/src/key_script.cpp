@@ -196,4 +196,15 @@ bool KeyScript::NextKeyByte(Ticks upTo, uint8_t& byte, Ticks& at) {
   return true;
 }
 
+std::string KeyFileText(const std::string& program, const std::vector<ScriptedKey>& keys) {
+  // Plain string appends: no iostreams, whose locale machinery the browser build would carry.
+  std::string text = "# " + program + " key events, one a line (play them with --keys FILE)\n";
+  for (const ScriptedKey& key : keys) {
+    text += "--";
+    text += ActionName(key.action);
+    text += ' ' + ScriptedKeyText(key) + '\n';
+  }
+  return text;
+}
+
 }  // namespace pc

@@ -7,23 +7,6 @@
 namespace pc {
 namespace {
 
-void JsonString(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 void Numbers(std::string& out, const uint8_t* values, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (i != 0) out += ", ";
@@ -53,6 +36,23 @@ const char* EndOf(ProgramExit::Reason reason) {
 
 }  // namespace
 
+void AppendJsonString(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
 std::string ReportJson(const RunResult& result) {
   std::string out;
   const DisplayState& display = result.finalDisplay;
@@ -63,7 +63,7 @@ std::string ReportJson(const RunResult& result) {
          EndOf(result.reason) + "\",\n";
   if (!result.signalName.empty()) {
     out += "  \"signal\": ";
-    JsonString(out, result.signalName);
+    AppendJsonString(out, result.signalName);
     out += ",\n";
   }
   out += "  \"retraces\": " + std::to_string(result.retraces) +
@@ -79,7 +79,7 @@ std::string ReportJson(const RunResult& result) {
   const auto lines = TextScreenLines(display.text);
   for (size_t i = 0; i < lines.size(); ++i) {
     out += "    ";
-    JsonString(out, lines[i]);
+    AppendJsonString(out, lines[i]);
     out += i + 1 < lines.size() ? ",\n" : "\n";
   }
   out += "  ],\n  \"cursor\": [" + std::to_string(display.text.cursorRow) + ", " +

@@ -1,7 +1,5 @@
 #include "key_file.h"
 
-#include <sstream>
-
 #include "platform/core/quoted.h"
 #include "text_file.h"
 
@@ -42,15 +40,6 @@ bool ReadKeyFile(const std::string& path, std::vector<ScriptedKey>& keys, std::s
     keys.push_back(key);
   }
   return true;
-}
-
-std::string KeyFileText(const std::string& program, const std::vector<ScriptedKey>& keys) {
-  std::ostringstream text;
-  text << "# " << program << " key events, one a line (play them with --keys FILE)\n";
-  for (const ScriptedKey& key : keys) {
-    text << "--" << ActionName(key.action) << ' ' << ScriptedKeyText(key) << '\n';
-  }
-  return text.str();
 }
 
 }  // namespace pc

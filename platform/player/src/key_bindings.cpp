@@ -36,14 +36,15 @@ constexpr KeyBinding Bindings[] = {
     {FunctionKey(7), M::Any, A::Slower, "slower, faster: 1/4x, 1/2x, 1x, 2x, 4x, max"},
     {FunctionKey(8), M::Any, A::Faster, nullptr},
     {FunctionKey(7), M::Shift, A::NormalSpeed, "normal speed"},
-    {FunctionKey(9), M::Any, A::NextScaling, "scaling: sharp, integer, nearest, linear"},
-    {FunctionKey(10), M::Any, A::ToggleAspect, "aspect: 4:3, 1:1"},
-    {FunctionKey(12), M::Any, A::ToggleCrt, "CRT look on, off"},
+    {FunctionKey(9), M::Any, A::NextScaling, "scaling: sharp, integer, nearest, linear",
+     Where::WindowOnly},
+    {FunctionKey(10), M::Any, A::ToggleAspect, "aspect: 4:3, 1:1", Where::WindowOnly},
+    {FunctionKey(12), M::Any, A::ToggleCrt, "CRT look on, off", Where::WindowOnly},
     {FunctionKey(11), M::None, A::ToggleFullscreen, "full screen on, off"},
     {At(P::Enter), M::Alt, A::ToggleFullscreen, nullptr},
     {At(P::KeypadEnter), M::Alt, A::ToggleFullscreen, nullptr},
-    {At(P::PrintScreen), M::None, A::Screenshot, "screenshot"},
-    {FunctionKey(5), M::Ctrl, A::Screenshot, nullptr},
+    {At(P::PrintScreen), M::None, A::Screenshot, "screenshot", Where::WindowOnly},
+    {FunctionKey(5), M::Ctrl, A::Screenshot, nullptr, Where::WindowOnly},
 };
 
 // The rows whose modifier is held: the higher, the more it says.
@@ -111,9 +112,10 @@ const KeyBinding* BindingFor(uint16_t key, HeldModifiers held) {
   return best;
 }
 
-std::vector<KeyHelpLine> KeyHelp() {
+std::vector<KeyHelpLine> KeyHelp(bool window) {
   std::vector<KeyHelpLine> lines;
   for (const KeyBinding& binding : Bindings) {
+    if (!window && binding.where == Where::WindowOnly) continue;
     const std::string name = KeyName(binding);
     if (binding.help != nullptr || lines.empty()) {
       lines.push_back({name, binding.help != nullptr ? binding.help : ""});

@@ -39,6 +39,7 @@ Viewer::Viewer(Sleeper& sleeper, FrontEnd& frontEnd, const ViewerOptions& option
       frontEnd_(frontEnd),
       seekBack_(options.seekBack),
       openAt_(options.openAt),
+      window_(options.window),
       link_(
           sleeper, [this] { WakeIfNeeded(); }, options.keys) {}
 
@@ -167,7 +168,7 @@ void Viewer::UpdateLines() {
   }
   if (help_) {
     lines.emplace_back("");
-    for (const KeyHelpLine& help : KeyHelp()) {
+    for (const KeyHelpLine& help : KeyHelp(window_)) {
       char line[96];
       std::snprintf(line, sizeof line, "%-16s %s", help.keys.c_str(), help.does.c_str());
       lines.emplace_back(line);

@@ -1,6 +1,12 @@
 // The page: a still of each program to choose from, then the player: the program's picture in
 // the largest 4:3 box, the keyboard given to the program, full screen. Each play is a fresh
-// instance of the program's WebAssembly module, started on a click.
+// instance of the program's WebAssembly module, started on a click. The program routes every
+// key (the viewer's keys, the window's own: F1 help, F2 pause, F3 step, F4 to F6 seeks, F7 and
+// F8 speeds) and draws the viewer's display, which the page lays over the picture on a canvas
+// of its own. A real-time run takes the address's options too (?stop=r200).
+//
+// What tests read is window.intros (below): state, the picture (picture()), the viewer's state
+// (viewer: the shown retrace, paused, speed, the display's lines, the key events), the report.
 //
 // The deterministic mode for tests, index.html?headless&play=NAME&tap=KEY@WHEN&...
 // (press, release and tap as on the native command line and in their order, stop=WHEN to cut
@@ -32,6 +38,17 @@
     exitCode: null,
     report: null,      // the text of --report
     firstPictureMs: null,  // from the click to the first picture drawn
+    // Real time: where the run is and what the viewer's display shows, or null:
+    //   retrace   the retrace of the picture shown
+    //   paused, seeking (running ahead to a step's or a seek's target), speed ('1x', 'max', ...)
+    //   arrived   the machine is where the viewer's keys so far sent it
+    //   lines     the display's lines over the picture (none while it is hidden)
+    //   savedKeys every key event the run played, as --save-keys writes them
+    get viewer() {
+      const instance = current && current.instance;
+      const at = instance && instance._intros_state();
+      return at ? JSON.parse(instance.UTF8ToString(at)) : null;
+    },
     // The picture on the screen as the machine has it: DAC indices and the 768 DAC bytes.
     picture() {
       const instance = current && current.instance;
@@ -159,13 +176,55 @@
       if (draw(current.instance) && intros.firstPictureMs === null && current.clickMs) {
         intros.firstPictureMs = performance.now() - current.clickMs;
       }
+      look(current.instance);
     });
   }
-  new ResizeObserver(() => present()).observe(canvas);
+  new ResizeObserver(() => {
+    present();
+    if (current) showOverlay(current.instance);
+  }).observe(canvas);
+
+  // The viewer's display, on a canvas of its own over the picture, never in it: the program
+  // draws it for the picture's size in device pixels and says where on the picture it goes.
+  const overlay = $('overlay');
+  let overlayPlace = null;  // {x, y, width, height} in device pixels on the picture
+  function showOverlay(instance) {
+    const box = canvas.getBoundingClientRect();
+    const scale = window.devicePixelRatio || 1;
+    const at = instance._intros_overlay(Math.round(box.width * scale),
+                                        Math.round(box.height * scale));
+    if (at) {
+      const [x, y, width, height, imageWidth, imageHeight, pixels] =
+        instance.HEAP32.subarray(at >> 2, (at >> 2) + 7);
+      overlayPlace = {x, y, width, height};
+      overlay.hidden = width === 0 || height === 0;
+      if (overlay.hidden) return;
+      overlay.width = width;
+      overlay.height = height;
+      const rgba = instance.HEAPU8.slice(pixels, pixels + imageWidth * imageHeight * 4);
+      overlay.getContext('2d').putImageData(
+        new ImageData(new Uint8ClampedArray(rgba.buffer), imageWidth, imageHeight), 0, 0);
+    }
+    if (overlay.hidden || !overlayPlace) return;
+    const {x, y, width, height} = overlayPlace;
+    Object.assign(overlay.style, {
+      left: `${box.left + x / scale}px`, top: `${box.top + y / scale}px`,
+      width: `${width / scale}px`, height: `${height / scale}px`});
+  }
+
+  // What the program does not tell the page of (the display's time running out, the left
+  // text screen's blinking) the page looks for when the program says it may come.
+  let lookTimer = null;
+  function look(instance) {
+    showOverlay(instance);
+    clearTimeout(lookTimer);
+    const ms = instance._intros_wait_ms();
+    if (ms >= 0) lookTimer = setTimeout(scheduleDraw, ms);
+  }
 
   // ---- Playing -----------------------------------------------------------------------------
 
-  let current = null;     // {name, instance, ended, clickMs, blink}
+  let current = null;     // {name, instance, ended, clickMs}
   const prepared = {};    // a fresh instance of each program, made ahead of the click
 
   function prepare(name) {
@@ -174,6 +233,14 @@
 
   async function play(name, clickMs) {
     leave();
+    let args;
+    try {
+      // Embedded, the address names only the program.
+      args = params.has('embed') ? [] : addressCommand(params).args;
+    } catch (error) {
+      fail(error.message);
+      return;
+    }
     const pending = prepared[name] || instantiate(name);
     prepared[name] = null;
     chooser.hidden = true;
@@ -188,11 +255,11 @@
       intros.retraceTimes.push(timeMs);
       scheduleDraw();
     };
+    instance.onLook = scheduleDraw;
+    instance.onFailed = fail;
     instance.onEnded = (exitCode, report) => {
       run.ended = true;
       if (current !== run) return;
-      // The text screen blinks on: the machine says how often to look.
-      run.blink = setInterval(scheduleDraw, instance._intros_blink_look_ms());
       Object.assign(intros, {state: 'ended', exitCode, report});
       status.textContent = `${name} has ended: ${touch.inUse() ? 'tap' : 'press a key'}`;
       prepare(name);
@@ -200,7 +267,6 @@
     // A seek back after the end plays the program again.
     instance.onPlaying = () => {
       run.ended = false;
-      clearInterval(run.blink);
       if (current !== run) return;
       Object.assign(intros, {state: 'playing', exitCode: null, report: null});
       status.textContent = `${name}: playing`;
@@ -208,16 +274,17 @@
     current = run;
     touch.showFor(name);
     status.textContent = `${name}: playing`;
-    instance.callMain([]);
+    instance.callMain(args);
   }
 
   // Back to the chooser: the run under way stops at its next wait (an ended one leaves its).
   function leave() {
     if (current) {
       current.instance._intros_quit();
-      clearInterval(current.blink);
       current = null;
     }
+    clearTimeout(lookTimer);
+    overlay.hidden = true;
     if (document.fullscreenElement) document.exitFullscreen();
     after.hidden = true;
   }
@@ -309,13 +376,14 @@
     return value.toString(16).padStart(8, '0');
   }
 
-  // The deterministic mode's command line: the address's parameters in their order, each
+  // The program's command line from the page's address: its parameters in their order, each
   // name=value as --name=value and a name alone as --name, read by the program with the
-  // native command line's grammar; play names the program (bounce when it is not given).
-  // Refused here is only what no command line can hold or name.
-  function headlessCommand(params) {
+  // native command line's grammar (in real time too: ?stop=r200 stops the run played);
+  // play names the program of the deterministic mode (bounce when it is not given). Refused
+  // here is only what no command line can hold or name.
+  function addressCommand(params) {
     let name = null;
-    const args = ['--hashes'];
+    const args = [];
     for (const [key, value] of params) {
       if ((key + value).includes('\0')) {
         throw new Error(`${JSON.stringify(key)} holds a NUL byte, which no command line can`);
@@ -337,7 +405,8 @@
   }
 
   async function runHeadless(params) {
-    const {name, args} = headlessCommand(params);
+    const {name, args} = addressCommand(params);
+    args.unshift('--hashes');
     chooser.hidden = true;
     player.hidden = false;
     const instance = await instantiate(name);

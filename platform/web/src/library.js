@@ -1,9 +1,13 @@
 // What the program tells the page: each retrace, the program's end, or arguments it refused
-// (the one-line message), and a program that plays again after its end (a seek back). The
-// page sets onRetrace, onEnded, onFailed and onPlaying on the instance it made. And the program's sleep (page_sleeper.h), which a wake from the page ends early.
+// (the one-line message), a program that plays again after its end (a seek back), and that
+// there is something new to look at (intros_draw). The page sets onRetrace, onEnded,
+// onFailed, onPlaying and onLook on the instance it made. And the program's sleep (page_sleeper.h), which a wake from the page ends early.
 mergeInto(LibraryManager.library, {
   intros_page_retrace: function (retrace, timeMs, hashHigh, hashLow) {
     if (Module['onRetrace']) Module['onRetrace'](retrace, timeMs, hashHigh >>> 0, hashLow >>> 0);
+  },
+  intros_page_look: function () {
+    if (Module['onLook']) Module['onLook']();
   },
   intros_page_ended: function (exitCode, report) {
     if (Module['onEnded']) Module['onEnded'](exitCode, UTF8ToString(report));

@@ -3,32 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/dac_colours.h"
-#include "platform/machine/pc_hardware.h"
-#include "platform/services.h"
 
 namespace pc::web {
-namespace {
 
-bool SameBlink(uint64_t a, uint64_t b) {
-  return CursorVisible(a) == CursorVisible(b) && BlinkOn(a) == BlinkOn(b);
-}
-
-}  // namespace
-
-void PagePicture::Show(const DisplayState& display, uint64_t retrace) {
-  display_ = display;
-  shown_ = true;
-  Draw(retrace);
-}
-
-void PagePicture::Follow(uint64_t retrace) {
-  if (!shown_ || retrace <= retrace_ || display_.mode == VideoModeGraphics) return;
-  if (!SameBlink(retrace, retrace_)) Draw(retrace);
-}
-
-void PagePicture::Draw(uint64_t retrace) {
-  retrace_ = retrace;
-  RenderPicture(display_, retrace, picture_);
+void PagePicture::Show(const IndexedPicture& picture) {
+  picture_ = picture;
   // RGBA in memory order, as the canvas takes it.
   const auto colours = ColourTable<PixelOrder::RgbaBytes>(picture_.palette);
   rgba_.resize(picture_.pixels.size());

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <optional>
 
 #include "platform/core/key_positions.h"
@@ -11,62 +10,100 @@
 extern "C" {
 // The page's side (library.js).
 void intros_page_retrace(double retrace, double timeMs, uint32_t hashHigh, uint32_t hashLow);
+void intros_page_look();
 void intros_page_ended(int exitCode, const char* report);
 void intros_page_playing();
 }
 
 namespace pc::web {
+namespace {
+
+// Tells the page of every retrace as it falls due, with the moment on the page's clock.
+class RetraceTimes final : public DisplaySink {
+ public:
+  void Retrace(const DisplayState&, uint64_t retrace) override {
+    intros_page_retrace(static_cast<double>(retrace), emscripten_get_now(), 0, 0);
+  }
+};
+
+}  // namespace
+
+namespace {
+
+player::ViewerOptions PageViewer(const std::vector<ScriptedKey>& script) {
+  player::ViewerOptions options;
+  options.keys = script;
+  options.window = false;
+  return options;
+}
+
+}  // namespace
 
 PageRun::PageRun(const std::vector<ScriptedKey>& script)
-    : link_(
-          sleeper_, [] { intros_page_retrace(0, emscripten_get_now(), 0, 0); }, script) {}
+    : viewer_(sleeper_, *this, PageViewer(script)) {}
 
 RunResult PageRun::Run(ProgramEntry entry, const MachineSetup& setup) {
   RunResult result;
-  link_.Start();
-  for (;;) {
-    {
-      Machine machine(link_, setup);
-      machine.AddDisplaySink(link_);
-      result = RunOnMachine(machine, entry);
-    }
-    if (!link_.RestartWanted()) {
-      programDone_ = true;
+  RetraceTimes times;
+  name_ = setup.command;
+  viewer_.link().Start();
+  viewer_.Play([&] {
+    if (ended_) intros_page_playing();
+    ended_ = false;
+    Machine machine(viewer_.link(), setup);
+    machine.AddDisplaySink(viewer_.link());
+    machine.AddDisplaySink(times);
+    result = RunOnMachine(machine, entry);
+    if (!viewer_.link().RestartWanted()) {
+      ended_ = true;
       intros_page_ended(result.exitCode, ReportJson(result).c_str());
     }
-    if (!link_.AwaitRestart()) return result;
-    if (programDone_) intros_page_playing();
-    programDone_ = false;
-  }
+    return result.exitCode;
+  });
+  return result;
 }
 
 int PageRun::Key(const char* code, bool pressed, bool repeat) {
   const std::optional<uint16_t> position = KeyPositionNamed(code);
-  const player::RoutedKey routed = router_.Route({position.value_or(0), pressed, repeat});
-  int does = PageDoesNothing;
-  if (routed.action == player::ViewerAction::ToggleFullscreen) does |= PageToggleFullscreen;
-  if (!programDone_) {
-    for (const player::KeyChange& key : routed.keys) {
-      link_.QueueKey(key.key, key.pressed, sleeper_.Now());
-    }
-  } else if (std::any_of(routed.keys.begin(), routed.keys.end(),
-                         [](const player::KeyChange& key) { return key.pressed; })) {
-    // The text screen the program left stays until a key.
-    does |= PageOffersAnother;
-  }
-  return does;
+  does_ = PageDoesNothing;
+  const bool dismissed = viewer_.dismissed();
+  viewer_.Key({position.value_or(0), pressed, repeat});
+  // The text screen the program left stays until a key.
+  if (viewer_.dismissed() && !dismissed) does_ |= PageOffersAnother;
+  return does_;
 }
 
-bool PageRun::Draw() {
-  DisplayState display;
-  uint64_t retrace = 0;
-  if (link_.TakePicture(display, retrace)) {
-    picture_.Show(display, retrace);
-  } else if (programDone_) {
-    // The monitor goes on counting retraces after the program is gone.
-    picture_.Follow(link_.clock().TicksAt(sleeper_.Now()) / TicksPerRetrace);
-  }
+bool PageRun::Look() {
+  viewer_.ShowNewest();
+  viewer_.Update();
+  viewer_.ShowLeftScreen();
   return picture_.TakeFresh();
+}
+
+void PageRun::Wake() {
+  intros_page_look();
+}
+
+std::string PageRun::ViewLine() const {
+  // Whole factors along each axis, then filtered into the 4:3 box (page.js).
+  return "4:3  sharp";
+}
+
+std::string PageRun::StateJson() {
+  const player::PlayerLink& link = viewer_.link();
+  const player::RunStatus status = link.Status();
+  std::string out = "{\"retrace\": " + std::to_string(viewer_.shownRetrace()) +
+                    ", \"paused\": " + (status.paused ? "true" : "false") +
+                    ", \"seeking\": " + (status.seeking ? "true" : "false") + ", \"speed\": ";
+  AppendJsonString(out, player::SpeedName(status.speed));
+  out += std::string(", \"arrived\": ") + (link.Arrived() ? "true" : "false") + ", \"lines\": [";
+  for (size_t i = 0; i < overlay_.lines().size(); ++i) {
+    if (i != 0) out += ", ";
+    AppendJsonString(out, overlay_.lines()[i]);
+  }
+  out += "], \"savedKeys\": ";
+  AppendJsonString(out, KeyFileText(name_, viewer_.KeysPlayed()));
+  return out + "}";
 }
 
 }  // namespace pc::web

@@ -1,18 +1,22 @@
-// The program in real time on the page: the player's link between the program and the page
-// (its clock on the PageSleeper, the keys it stamps, the newest picture, seeks by replay) and
-// its key router. Everything runs on the page's one thread: the program between its sleeps,
-// the page's calls (keys, drawing) while the program sleeps; every call that changes what the
-// program waits for nudges the sleeper, so the program looks again once the call returns.
+// The program in real time on the page, under the player's viewer, the window's own: its
+// link between the program and the page (the clock on the PageSleeper, the keys it stamps,
+// the newest picture, seeks by replay), its key router and its actions and display. The page
+// is its front end: it shows the pictures and the display's lines over them, and turns full
+// screen on and off when told. Everything runs on the page's one thread: the program between
+// its sleeps, the page's calls (keys, looks) while the program sleeps; every call that
+// changes what the program waits for nudges the sleeper, so the program looks again once the
+// call has returned.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "page_overlay.h"
 #include "page_picture.h"
 #include "page_sleeper.h"
 #include "platform/core/headless_run.h"
-#include "platform/player/key_router.h"
-#include "platform/player/link.h"
+#include "platform/player/viewer.h"
 
 namespace pc::web {
 
@@ -23,7 +27,7 @@ enum PageDoes : int {
   PageOffersAnother = 2,     // a key after the program's end: play again or choose another
 };
 
-class PageRun {
+class PageRun final : public player::FrontEnd {
  public:
   explicit PageRun(const std::vector<ScriptedKey>& script);
 
@@ -34,18 +38,37 @@ class PageRun {
   // A key went down or up (`repeat`: the browser's own repeat of a key held down, which the
   // emulated keyboard's typematic makes unneeded) at the position the browser names.
   int Key(const char* code, bool pressed, bool repeat);
-  // Draws what the monitor shows now; true when it differs from what the page has.
-  bool Draw();
-  void Quit() { link_.RequestQuit(); }
+  // Looks at the run: the newest picture, the display, the left screen's blinking; true when
+  // the picture differs from what the page has.
+  bool Look();
+  // How long the page may wait before it looks again without being told.
+  int WaitMs() const { return viewer_.WaitMs(); }
+  void Quit() { viewer_.link().RequestQuit(); }
+
+  // What the page's tests read: where the run is and what the display says, as JSON.
+  std::string StateJson();
 
   PagePicture& picture() { return picture_; }
+  PageOverlay& overlay() { return overlay_; }
+
+  // player::FrontEnd
+  void Show(const IndexedPicture& picture) override { picture_.Show(picture); }
+  void ShowLines(const std::vector<std::string>& lines) override { overlay_.SetLines(lines); }
+  void ToggleFullscreen() override { does_ |= PageToggleFullscreen; }
+  // The page shows the picture one way only, and saves no screenshots.
+  void ChangeView(player::ViewerAction) override {}
+  std::string ViewLine() const override;
+  void SaveScreenshot(const DisplayState&, uint64_t) override {}
+  void Wake() override;
 
  private:
   PageSleeper sleeper_;
-  player::PlayerLink link_;
-  player::KeyRouter router_;
+  player::Viewer viewer_;
   PagePicture picture_;
-  bool programDone_ = false;
+  PageOverlay overlay_;
+  std::string name_;  // the program's
+  int does_ = PageDoesNothing;
+  bool ended_ = false;  // the last run of the program ended (a seek back may play it again)
 };
 
 }  // namespace pc::web

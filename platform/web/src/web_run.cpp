@@ -48,8 +48,10 @@ class HeadlessMonitor final : public DisplaySink {
   void Finish(const DisplayState& display, uint64_t retrace) override { Keep(display, retrace); }
 
   // Shows the last display on `picture`.
-  void ShowLast(PagePicture& picture) const {
-    if (kept_) picture.Show(display_, retrace_);
+  void ShowLast(PagePicture& picture) {
+    if (!kept_) return;
+    RenderPicture(display_, retrace_, picture_);
+    picture.Show(picture_);
   }
 
  private:
@@ -119,7 +121,7 @@ extern "C" {
 // the canvas already shows it.
 EMSCRIPTEN_KEEPALIVE int intros_draw() {
   pc::web::Player& player = pc::web::ThePlayer();
-  if (player.realTime) return player.realTime->Draw() ? 1 : 0;
+  if (player.realTime) return player.realTime->Look() ? 1 : 0;
   return player.headlessPicture.TakeFresh() ? 1 : 0;
 }
 
@@ -165,10 +167,42 @@ EMSCRIPTEN_KEEPALIVE int intros_key(int pressed, int repeat) {
   return player.realTime->Key(intros_key_code(), pressed != 0, repeat != 0);
 }
 
-// How often the page looks whether the text screen left on it has blinked: twice in each of
-// the cursor's phases, the shortest of the text mode's blinking.
-EMSCRIPTEN_KEEPALIVE double intros_blink_look_ms() {
-  return 1000.0 * static_cast<double>(pc::CursorBlinkRetraces) / 2 / pc::RetraceHz;
+// How long the page may wait before it looks again (intros_draw, intros_overlay) when nothing
+// tells it to: the display's time running out, the left text screen's blinking; -1: never.
+EMSCRIPTEN_KEEPALIVE int intros_wait_ms() {
+  pc::web::Player& player = pc::web::ThePlayer();
+  return player.realTime ? player.realTime->WaitMs() : -1;
+}
+
+// The viewer's display for a picture shown `width` x `height` device pixels large, when it
+// changed since the last call: {x, y, width, height} of where it goes on the picture (width
+// 0: no display), the image's width and height, and its RGBA pixels' address; null when the
+// page has it already.
+EMSCRIPTEN_KEEPALIVE const int32_t* intros_overlay(int width, int height) {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (!player.realTime) return nullptr;
+  pc::web::PageOverlay& overlay = player.realTime->overlay();
+  if (!overlay.Take({width, height})) return nullptr;
+  static int32_t answer[7];
+  const pc::player::Rect& place = overlay.place();
+  answer[0] = place.x;
+  answer[1] = place.y;
+  answer[2] = place.width;
+  answer[3] = place.height;
+  answer[4] = overlay.size().width;
+  answer[5] = overlay.size().height;
+  answer[6] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(overlay.rgba().data()));
+  return answer;
+}
+
+// Where the real-time run is, as JSON: {"retrace", "paused", "seeking", "speed", "arrived",
+// "lines"} (page.js documents them); null for a headless run.
+EMSCRIPTEN_KEEPALIVE const char* intros_state() {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (!player.realTime) return nullptr;
+  static std::string state;
+  state = player.realTime->StateJson();
+  return state.c_str();
 }
 
 // How long a key pressed on the screen (a tap on the picture, an on-screen button) is held

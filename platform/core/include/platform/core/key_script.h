@@ -59,6 +59,9 @@ bool ParseScriptedKey(ScriptedKey::Action action, const std::string& text, Scrip
 const char* ActionName(ScriptedKey::Action action);
 // The value of the event's option, as ParseScriptedKey takes it: "space@r500", "esc@1234ms".
 std::string ScriptedKeyText(const ScriptedKey& key);
+// The text of a key file (--keys, --save-keys) holding `keys`, one event a line in the key
+// options' syntax ("--press space@1234ms"), under a comment naming the program.
+std::string KeyFileText(const std::string& program, const std::vector<ScriptedKey>& keys);
 
 // Keys typed in a window join the script as the run goes on, so that one byte stream serves
 // both and a run can be played again from its events.

@@ -40,11 +40,18 @@ enum class Modifier {
   Alt,
 };
 
+// Where a row's key does what its help says: in every front end, or in the window only (how
+// the window shows the picture, its screenshots). Elsewhere the key is the viewer's all the
+// same (it never reaches the program, so that a run's key events are the same wherever they
+// were typed) but does nothing, and the help leaves it out.
+enum class Where { Everywhere, WindowOnly };
+
 struct KeyBinding {
   uint16_t key = 0;  // a key position (USB HID usage ID)
   Modifier modifier = Modifier::None;
   ViewerAction action = ViewerAction::None;
   const char* help = nullptr;  // null: the key belongs to the line above
+  Where where = Where::Everywhere;
 };
 
 std::span<const KeyBinding> KeyBindings();
@@ -60,11 +67,12 @@ struct HeldModifiers {
 // then Alt's, then Shift's, then one that needs none; null when the key is not the viewer's.
 const KeyBinding* BindingFor(uint16_t key, HeldModifiers held);
 
-// The table's lines of help: the keys ("F5, Shift+F5") and what they do.
+// The table's lines of help: the keys ("F5, Shift+F5") and what they do; with `window`
+// false, only those of the keys that do something outside the window.
 struct KeyHelpLine {
   std::string keys;
   std::string does;
 };
-std::vector<KeyHelpLine> KeyHelp();
+std::vector<KeyHelpLine> KeyHelp(bool window = true);
 
 }  // namespace pc::player

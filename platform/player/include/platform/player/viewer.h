@@ -55,6 +55,9 @@ struct ViewerOptions {
   // Not 0: the run opens paused on the picture of this retrace (--at), the machine run ahead
   // to it before the first picture is shown.
   uint64_t openAt = 0;
+  // The front end is the window: the help lists the keys that only the window has too (how
+  // it shows the picture, its screenshots).
+  bool window = true;
 };
 
 class Viewer {
@@ -84,6 +87,8 @@ class Viewer {
   int WaitMs() const;
 
   bool hasPicture() const { return haveDisplay_; }
+  // The retrace whose picture is shown (the left screen's goes on counting).
+  uint64_t shownRetrace() const { return shownRetrace_; }
   bool programDone() const { return programDone_; }
   // A key was pressed after the program had ended: the front end may close.
   bool dismissed() const { return dismissed_; }
@@ -100,6 +105,7 @@ class Viewer {
   FrontEnd& frontEnd_;
   bool seekBack_ = true;
   uint64_t openAt_ = 0;
+  bool window_ = true;
   PlayerLink link_;
   KeyRouter router_;
   std::atomic<bool> programDone_{false};

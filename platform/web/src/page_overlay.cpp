@@ -1,0 +1,29 @@
+#include "page_overlay.h"
+
+#include "platform/player/overlay.h"
+
+namespace pc::web {
+
+void PageOverlay::SetLines(const std::vector<std::string>& lines) {
+  if (lines == lines_) return;
+  lines_ = lines;
+  changed_ = true;
+}
+
+bool PageOverlay::Take(player::Size output) {
+  if (!changed_ && output == output_) return false;
+  changed_ = false;
+  output_ = output;
+  const player::OverlayImage image = player::RenderOverlay(lines_, player::OverlayScale(output));
+  size_ = image.size;
+  place_ = player::OverlayPlace(image.size, output);
+  // 0xAARRGGBB as the bytes R, G, B, A in memory.
+  rgba_.resize(image.pixels.size());
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    const uint32_t argb = image.pixels[i];
+    rgba_[i] = (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+  }
+  return true;
+}
+
+}  // namespace pc::web
