@@ -186,10 +186,11 @@ function checkEnd(testCase, {report, exitCode, savedKeys}) {
   assert.equal(report.exit_code, expected.exit_code, what);
   assert.equal(exitCode, expected.exit_code, `${what}: the exit status`);
   if (expected.retraces !== undefined) assert.equal(report.retraces, expected.retraces, what);
-  for (const [character, least] of Object.entries(expected.keys_waiting_at_least || {})) {
+  for (const [character, [least, most]] of Object.entries(expected.keys_waiting || {})) {
     const waiting = report.keys_waiting.filter(([, typed]) => typed === character.charCodeAt(0));
     console.log(`${waiting.length} ${character} waiting in the BIOS key queue`);
-    assert.ok(waiting.length >= least, `${what}: ${waiting.length} ${character} waiting`);
+    assert.ok(waiting.length >= least && waiting.length <= most,
+              `${what}: ${waiting.length} ${character} waiting`);
   }
   if (savedKeys === null) {
     console.log(`${testCase.name}: this front end does not save its key events: the report ` +
