@@ -8,8 +8,7 @@
 // none), and state, report and exitCode at the end.
 //   node page_viewer.mjs CASE
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
-// INTROS_NATIVE_VECTOR, INTROS_RETRACE_HASHES. Exits with 77 (the test skipped, said in one
-// line) while the page has no viewer.
+// INTROS_NATIVE_VECTOR, INTROS_RETRACE_HASHES.
 import {execFileSync} from 'node:child_process';
 import {pathToFileURL} from 'node:url';
 
@@ -44,8 +43,7 @@ class PageFrontEnd {
   async start(testCase) {
     this.program = testCase.program;
     if (testCase.options && testCase.options.length > 0) {
-      // The page plays the program as it is: its address takes options only in the
-      // deterministic mode.
+      // The address takes the options, as the command line says them (?stop=r200).
       this.query = new URLSearchParams();
       for (let i = 0; i + 1 < testCase.options.length; i += 2) {
         this.query.append(testCase.options[i].replace(/^--/, ''), testCase.options[i + 1]);
@@ -59,11 +57,6 @@ class PageFrontEnd {
     if (this.query) url.search = this.query.toString();
     await this.page.goto(url.href);
     await this.page.waitForFunction(() => window.intros.state === 'choosing');
-    if (!(await this.page.evaluate(() => 'viewer' in window.intros))) {
-      console.log('page_viewer.mjs: the page has no viewer yet (window.intros.viewer): skipped');
-      await this.browser.close();
-      process.exit(77);
-    }
     await this.page.click(`#play-${this.program}`);
     await this.page.waitForFunction(() => window.intros.viewer.retrace > 0, null,
                                     {timeout: 30000});
