@@ -15,6 +15,7 @@ TEST(KeyBindings, TheHelpSaysEachLineOfKeysOnce) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"F1", "these keys on the screen (again: hide them)"},
       {"F2, Pause", "pause, continue"},
+      {"Shift+F2", "link to this moment: command line, page (copied)"},
       {"F3", "one retrace forward (pauses)"},
       {"F4", "back to the start"},
       {"F5, Shift+F5", "back 1 s, 10 s"},

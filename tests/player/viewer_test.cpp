@@ -25,8 +25,16 @@ class FakeFrontEnd final : public FrontEnd {
   std::string ViewLine() const override { return "sharp 4x"; }
   void SaveScreenshot(const DisplayState&, uint64_t retrace) override { shots.push_back(retrace); }
   void Wake() override { ++wakes; }
+  std::vector<std::string> ShareMoment(uint64_t retrace,
+                                       const std::vector<KeyScript::Event>& events) override {
+    moments.push_back(retrace);
+    momentEvents = events;
+    return {"the link"};
+  }
 
   int shown = 0;
+  std::vector<uint64_t> moments;
+  std::vector<KeyScript::Event> momentEvents;
   std::vector<std::string> lines;
   int fullscreens = 0;
   std::vector<ViewerAction> views;
@@ -56,12 +64,12 @@ TEST_F(ViewerFixture, HelpShowsTheStatusTheViewAndTheKeysUntilHiddenAndTheStatus
   link.Start();
   link.Retrace(DisplayState{}, 140);
   Tap(F(1));
-  ASSERT_EQ(frontEnd.lines.size(), 16u);
+  ASSERT_EQ(frontEnd.lines.size(), 17u);
   EXPECT_EQ(frontEnd.lines[0], "Playing  r140  2.00 s  1x");
   EXPECT_EQ(frontEnd.lines[1], "sharp 4x");
   EXPECT_EQ(frontEnd.lines[2], "");
   EXPECT_EQ(frontEnd.lines[3], "F1               these keys on the screen (again: hide them)");
-  EXPECT_EQ(frontEnd.lines[15], "PrtScr, Ctrl+F5  screenshot");
+  EXPECT_EQ(frontEnd.lines[16], "PrtScr, Ctrl+F5  screenshot");
 
   Tap(F(1));  // hidden; the status stays its while
   EXPECT_EQ(frontEnd.lines.size(), 2u);
@@ -120,6 +128,68 @@ TEST_F(ViewerFixture, AScreenshotWaitsForTheMachineAndTheKeysAfterItWaitWithIt) 
   EXPECT_FALSE(link.Status().paused);
   ASSERT_TRUE(link.NextKeyByte(RetraceTime(1000), byte, at));
   EXPECT_EQ(byte, 0x1E);
+}
+
+// The moment's link, like a screenshot, is of where the keys before it sent the machine, with
+// the key events so far; its lines stay on the display for ten seconds.
+TEST_F(ViewerFixture, TheMomentsLinkWaitsForTheMachineAndStaysOnTheDisplay) {
+  link.Start();
+  link.Retrace(DisplayState{}, 10);
+  viewer.ShowNewest();
+  sleeper.Pass(5ms);
+  Tap(LetterA);
+  Tap(F(3));  // pauses and steps to r11
+  viewer.Key({static_cast<uint16_t>(KeyPosition::LeftShift), true, false});
+  Tap(F(2));
+  viewer.Key({static_cast<uint16_t>(KeyPosition::LeftShift), false, false});
+  viewer.Update();
+  EXPECT_TRUE(frontEnd.moments.empty());
+  EXPECT_TRUE(link.Status().paused);  // Shift+F2 is not a pause
+
+  uint8_t byte = 0;
+  Ticks at = 0;
+  while (link.NextKeyByte(RetraceTime(11), byte, at)) {
+  }
+  link.Retrace(DisplayState{}, 11);
+  viewer.Update();
+  EXPECT_EQ(frontEnd.moments, std::vector<uint64_t>{11});
+  EXPECT_EQ(frontEnd.momentEvents.size(), 2u);  // A's press and release
+  EXPECT_EQ(frontEnd.lines.back(), "the link");
+  sleeper.Pass(9s);
+  viewer.Update();
+  EXPECT_EQ(frontEnd.lines.back(), "the link");
+  sleeper.Pass(2s);
+  viewer.Update();
+  EXPECT_TRUE(frontEnd.lines.empty());
+}
+
+// Opened at a moment, the run is paused from its start and runs ahead to that retrace, no
+// picture on the way taken.
+TEST_F(ViewerFixture, OpenedAtAMomentTheRunIsPausedThereWithNoPictureOnTheWay) {
+  ViewerOptions at;
+  at.openAt = 3;
+  Viewer opened{sleeper, frontEnd, at};
+  PlayerLink& runLink = opened.link();
+  runLink.Start();
+  sleeper.Pass(1s);  // the retraces that real time made due meanwhile are not played
+  opened.Play([&] {
+    // Paused, the machine goes no further than r3 (a wait for r4 would sleep for ever).
+    for (uint64_t n = 1; n <= 3; ++n) {
+      runLink.WaitUntil(RetraceTime(n));
+      DisplayState display{};
+      display.dac[0].red = static_cast<uint8_t>(n);
+      runLink.Retrace(display, n);
+      DisplayState taken{};
+      uint64_t retrace = 0;
+      EXPECT_EQ(runLink.TakePicture(taken, retrace), n == 3) << n;
+    }
+    EXPECT_EQ(runLink.clock().Destination(), std::optional<Ticks>(RetraceTime(3)));
+    runLink.RequestQuit();
+    return 0;
+  });
+  EXPECT_TRUE(runLink.Status().paused);
+  EXPECT_EQ(runLink.Status().retrace, 3u);
+  EXPECT_EQ(runLink.Position(), 3u);
 }
 
 // After the end the text screen left on the front end blinks as the monitor counts on, and

@@ -712,6 +712,66 @@ TEST_F(WindowOnXvfb, AtOpensPausedOnThePictureOfThatRetrace) {
   }
 }
 
+// A paused machine has no wait that ends by itself: a signal still ends the run at once, with
+// its report, as it does a run that plays.
+TEST_F(WindowOnXvfb, ASignalEndsAPausedRun) {
+  const test_support::TempFolder folder("viewer-paused-signal");
+  const std::filesystem::path pidFile = folder / "pid";
+  std::thread killer([&] {
+    if (!FindWindow(x, "bounce", std::chrono::steady_clock::now() + 20s)) return;
+    std::this_thread::sleep_for(300ms);
+    const pid_t pid = static_cast<pid_t>(std::stol(ReadFile(pidFile)));
+    kill(pid, SIGTERM);
+  });
+  const auto outcome = test_support::RunCommand(
+      "timeout -s KILL 20 sh -c '" + std::string(BOUNCE_PATH) + " --at r300 --report " +
+      (folder / "run.json").string() + " & echo $! >" + pidFile.string() + "; wait $!'");
+  killer.join();
+  EXPECT_EQ(outcome.exitCode, 143) << outcome.err;
+  const std::string report = ReadFile(folder / "run.json");
+  EXPECT_NE(report.find("\"end\": \"signal\""), std::string::npos) << report;
+  EXPECT_NE(report.find("\"retraces\": 300,"), std::string::npos) << report;
+}
+
+// The moment key (Shift+F2) says the moment shown as a command line, whose key events played
+// headless to its retrace give the very picture the window shows, and as the page's link of
+// the same words.
+TEST_F(WindowOnXvfb, TheMomentKeySaysTheLinkToThePictureShown) {
+  const test_support::TempFolder folder("viewer-moment");
+  std::string failure;
+  const auto outcome = RunBounce(
+      x, folder.path(), "--at r200",
+      [&](Window, const std::string& focus) {
+        // A typed key, then paused in the fade it began, the link and a screenshot.
+        Shell(focus + " key F2 sleep 0.3 key x sleep 0.3 key F2 sleep 0.2 key shift+F2 Print");
+        if (!WaitFor(Written(folder / "bounce-0001.png"), std::chrono::steady_clock::now() + 20s))
+          failure = "no screenshot";
+        Shell(focus + " key F2");
+      },
+      [] { return true; }, failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto shots = ShotsSaid(outcome.err);
+  ASSERT_EQ(shots.size(), 1u) << outcome.err;
+  const auto lines =
+      test_support::AllMatches(outcome.err,
+                               "bounce: this moment: bounce (--at r([0-9]+)( [^\n]*)?)\n"
+                               "bounce: its page: index\\.html\\?play=bounce&(\\S+)\n");
+  ASSERT_EQ(lines.size(), 1u) << outcome.err;
+  const std::string arguments = lines[0][1];
+  EXPECT_EQ(std::stoull(lines[0][2]), shots[0].second) << outcome.err;
+  const std::string keys = lines[0][3];
+  EXPECT_NE(keys.find("--press x@"), std::string::npos) << outcome.err;
+  // The page's link holds the same options and values.
+  std::string query;
+  std::istringstream words(arguments);
+  for (std::string name, value; words >> name >> value;)
+    query += (query.empty() ? "" : "&") + name.substr(2) + "=" + value;
+  EXPECT_EQ(lines[0][4], query);
+  EXPECT_TRUE(ReadFile(folder / shots[0].first) == HeadlessShot(shots[0].second, keys))
+      << "the link's keys do not give the picture shown: " << arguments;
+}
+
 // The key events of a windowed run, saved with --save-keys, play back headless to the same
 // report, whatever the pace was in the window: a pause, and a seek back over a typed key
 // whose old future then plays again.

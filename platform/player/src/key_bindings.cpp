@@ -27,6 +27,7 @@ constexpr KeyBinding Bindings[] = {
     {FunctionKey(1), M::Any, A::Help, "these keys on the screen (again: hide them)"},
     {FunctionKey(2), M::Any, A::TogglePause, "pause, continue"},
     {At(P::Pause), M::Any, A::TogglePause, nullptr},
+    {FunctionKey(2), M::Shift, A::LinkMoment, "link to this moment: command line, page (copied)"},
     {FunctionKey(3), M::Any, A::Step, "one retrace forward (pauses)"},
     {FunctionKey(4), M::Any, A::SeekStart, "back to the start"},
     {FunctionKey(5), M::Any, A::SeekBackSecond, "back 1 s, 10 s"},

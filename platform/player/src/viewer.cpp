@@ -14,6 +14,8 @@ namespace {
 
 // The display stays this long after a viewer key.
 constexpr Nanoseconds StatusShown = std::chrono::seconds(2);
+// A moment's link stays long enough to be read.
+constexpr Nanoseconds MomentShown = std::chrono::seconds(10);
 
 // Whole seconds of machine time as retraces.
 uint64_t Retraces(int seconds) {
@@ -67,7 +69,7 @@ int Viewer::Play(const std::function<int()>& runOnce) {
 }
 
 void Viewer::Key(const KeyEvent& event) {
-  if (shotWaiting_) {
+  if (waiting_ != ViewerAction::None) {
     heldKeys_.push_back(event);
     return;
   }
@@ -105,7 +107,8 @@ void Viewer::Do(ViewerAction action) {
       frontEnd_.ToggleFullscreen();
       return;
     case ViewerAction::Screenshot:
-      shotWaiting_ = true;
+    case ViewerAction::LinkMoment:
+      waiting_ = action;
       return;
     case ViewerAction::Help:
       help_ = !help_;
@@ -165,6 +168,8 @@ void Viewer::UpdateLines() {
     lines.emplace_back(line);
     lines.push_back(frontEnd_.ViewLine());
     if (!notice_.empty()) lines.push_back(notice_);
+    if (sleeper_.Now() < momentUntil_)
+      lines.insert(lines.end(), momentLines_.begin(), momentLines_.end());
   }
   if (help_) {
     lines.emplace_back("");
@@ -182,11 +187,17 @@ void Viewer::SaveShot() {
 }
 
 void Viewer::TakeWaitingShot() {
-  while (shotWaiting_ && link_.Arrived()) {
+  while (waiting_ != ViewerAction::None && link_.Arrived()) {
     ShowNewest();
-    SaveShot();
-    shotWaiting_ = false;
-    while (!shotWaiting_ && !heldKeys_.empty()) {
+    if (waiting_ == ViewerAction::Screenshot) {
+      SaveShot();
+    } else if (haveDisplay_) {
+      momentLines_ = frontEnd_.ShareMoment(shownRetrace_, link_.KeyEvents());
+      momentUntil_ = sleeper_.Now() + MomentShown;
+      statusUntil_ = momentUntil_;
+    }
+    waiting_ = ViewerAction::None;
+    while (waiting_ == ViewerAction::None && !heldKeys_.empty()) {
       const KeyEvent event = heldKeys_.front();
       heldKeys_.pop_front();
       Key(event);
@@ -226,7 +237,7 @@ int Viewer::WaitMs() const {
   // The pictures on the way wake the front end, but not the end of a program's run that a
   // waiting screenshot may have waited for.
   constexpr int ShotWaitingMs = 5;
-  if (shotWaiting_) return ShotWaitingMs;
+  if (waiting_ != ViewerAction::None) return ShotWaitingMs;
   const Nanoseconds now = sleeper_.Now();
   int wait = IdleMs;
   if (now < statusUntil_) {

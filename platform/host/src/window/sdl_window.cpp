@@ -26,6 +26,7 @@
 #include "platform/core/machine.h"
 #include "platform/core/quoted.h"
 #include "platform/host/window.h"
+#include "platform/options/moment_link.h"
 #include "platform/player/viewer.h"
 #include "record/screenshot.h"
 #include "window/presenter.h"
@@ -211,6 +212,8 @@ class WindowedRun final : public player::FrontEnd {
     return screen_.ShownAs() + (screen_.view().crt ? "  CRT" : "");
   }
   void SaveScreenshot(const DisplayState& display, uint64_t retrace) override;
+  std::vector<std::string> ShareMoment(uint64_t retrace,
+                                       const std::vector<KeyScript::Event>& events) override;
   void Wake() override;
 
  private:
@@ -320,6 +323,18 @@ void WindowedRun::SaveScreenshot(const DisplayState& display, uint64_t retrace) 
   }
 }
 
+// Both lines on standard error and, where the system has one, on the clipboard.
+std::vector<std::string> WindowedRun::ShareMoment(uint64_t retrace,
+                                                  const std::vector<KeyScript::Event>& events) {
+  const MomentLink link = LinkToMoment(name_, events, retrace);
+  std::cerr << name_ << ": this moment: " << WithoutControls(link.commandLine) << '\n'
+            << name_ << ": its page: " << WithoutControls(link.pageLink) << '\n';
+  const std::string both = link.commandLine + "\n" + link.pageLink + "\n";
+  const bool copied = SDL_SetClipboardText(both.c_str()) == 0;
+  return {link.commandLine, link.pageLink,
+          copied ? "(both copied)" : "(no clipboard here: both on standard error)"};
+}
+
 void WindowedRun::UnlessShownBlank() {
   if (viewer_.hasPicture() || blanked_ || sleeper_.Now() < blankAt_) return;
   screen_.Refresh();
@@ -351,11 +366,14 @@ int WindowedRun::Run(const WindowedProgram& program) {
       UnlessShownBlank();
       viewer_.Update();
     }
+    const bool endRequested = options_.endRequested && options_.endRequested();
     if (viewer_.programDone()) {
-      if (quit_ || viewer_.dismissed() || (options_.endRequested && options_.endRequested())) {
-        break;
-      }
+      if (quit_ || viewer_.dismissed() || endRequested) break;
       viewer_.ShowLeftScreen();
+    } else if (endRequested && link.clock().paused()) {
+      // A paused machine has no wait that ends by itself to find the request: the program's
+      // run ends at once.
+      link.RequestQuit();
     }
   }
   link.RequestQuit();

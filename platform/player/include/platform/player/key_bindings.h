@@ -15,6 +15,7 @@ enum class ViewerAction {
   None,
   ToggleFullscreen,
   Screenshot,
+  LinkMoment,  // the command line and the page link of the moment shown
   Help,
   TogglePause,
   Step,

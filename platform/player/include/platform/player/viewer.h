@@ -41,6 +41,12 @@ class FrontEnd {
   // How the picture is shown, in the viewer's words (the display's second line).
   virtual std::string ViewLine() const = 0;
   virtual void SaveScreenshot(const DisplayState& display, uint64_t retrace) = 0;
+  // Passes on the link to the moment shown, the picture of `retrace` after `events` (where
+  // the front end can: a clipboard, a message); returns the lines the display shows of it.
+  virtual std::vector<std::string> ShareMoment(uint64_t /*retrace*/,
+                                               const std::vector<KeyScript::Event>& /*events*/) {
+    return {};
+  }
   // For the program's side: a new picture or the program's end is waiting; the front end
   // looks (ShowNewest and the rest) soon.
   virtual void Wake() = 0;
@@ -117,10 +123,14 @@ class Viewer {
   IndexedPicture picture_{};
   BlinkPhase shownPhase_{};
   bool dismissed_ = false;
-  // A screenshot asked for while a step, a seek or a pause is on its way is taken once the
-  // machine has arrived; the key events after it wait with it, so that keys act in order
-  // however far the machine is behind them.
-  bool shotWaiting_ = false;
+  // A screenshot or a moment's link asked for while a step, a seek or a pause is on its way
+  // is taken once the machine has arrived; the key events after it wait with it, so that
+  // keys act in order however far the machine is behind them.
+  ViewerAction waiting_ = ViewerAction::None;
+  // The lines the front end gave for the last moment's link, shown with the status until
+  // `momentUntil_`.
+  std::vector<std::string> momentLines_;
+  Nanoseconds momentUntil_{0};
   std::deque<KeyEvent> heldKeys_;
 
   // The display.
