@@ -30,6 +30,7 @@ packages=(
   xvfb     # the window tests run a real window on an X server of their own
   xdotool  # ... and type into it
   ffmpeg   # video recordings, and the tests that read them back with ffprobe
+  strace   # the tests that see each output synced before it takes its name
   # The DOS executables (g++ -m16 and binutils come with g++) and their checks in DOSBox.
   nasm         # the start-up code
   dosbox       # runs the .EXEs under Xvfb

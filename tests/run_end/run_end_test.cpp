@@ -562,6 +562,75 @@ TEST(RunEnd, NotEnoughMemoryForARecordingIsOneLineAndLeavesNothing) {
   }
 }
 
+// A file that has its name is on the disk (synced) before: after a crash or a power cut a
+// name never holds an empty file. The run's system calls, as strace sees them (-y names each
+// descriptor's file): each file synced under its temporary name before it is renamed or
+// linked to its own, then its folder; a capture's thousands of files synced in one go, after
+// the last of them has its name.
+TEST(RunEnd, EveryOutputIsOnTheDiskBeforeTheRunEnds) {
+  if (test_support::RunCommand("strace -o /dev/null true").exitCode != 0)
+    GTEST_SKIP() << "strace is needed (and allowed to trace)";
+  const test_support::TempFolder folder("run-end-sync");
+  const auto outcome = test_support::RunCommand(
+      "cd " + folder.string() +
+      " && strace -f -y -o trace -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,link,"
+      "linkat " +
+      Vector +
+      " --headless --stop r30 --report run.json --save-keys keys.txt --capture cap "
+      "--screenshot r10 --record run.gif");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  std::vector<std::string> calls;  // without the thread's number
+  std::istringstream trace(ReadFile(folder / "trace"));
+  for (std::string line; std::getline(trace, line);) {
+    const size_t call = line.find_first_not_of(' ', line.find(' '));
+    if (call != std::string::npos) calls.push_back(line.substr(call));
+  }
+  auto find = [&](size_t from, const std::string& start) {
+    for (size_t i = from; i < calls.size(); ++i) {
+      if (calls[i].rfind(start, 0) == 0) return i;
+    }
+    return calls.size();
+  };
+  const std::string synced = "fsync(";
+  for (const std::string name : {"run.json", "keys.txt", "run.gif", "vector-0001.png"}) {
+    SCOPED_TRACE(name);
+    size_t named = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if ((calls[i].rfind("rename(", 0) == 0 || calls[i].rfind("link(", 0) == 0) &&
+          calls[i].find(", \"" + name + "\")") != std::string::npos)
+        named = i;
+    }
+    ASSERT_LT(named, calls.size()) << ReadFile(folder / "trace");
+    // rename("run.json.123-4.part", "run.json"): the temporary's name, as -y shows it.
+    const size_t quote = calls[named].find('"');
+    const std::string temporary =
+        calls[named].substr(quote + 1, calls[named].find('"', quote + 1) - quote - 1);
+    size_t sync = calls.size();
+    for (size_t i = 0; i < named; ++i) {
+      if (calls[i].rfind(synced, 0) == 0 &&
+          calls[i].find("/" + temporary + ">)") != std::string::npos)
+        sync = i;
+    }
+    EXPECT_LT(sync, named) << "not synced before it has its name";
+    const size_t after = find(named, synced);
+    if (after == calls.size()) {
+      ADD_FAILURE() << "its folder is not synced after";
+      continue;
+    }
+    EXPECT_NE(calls[after].find("<" + fs::canonical(folder.path()).string() + ">)"),
+              std::string::npos)
+        << calls[after];
+  }
+  size_t lastCaptured = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].rfind("rename(\"cap/", 0) == 0) lastCaptured = i;
+  }
+  ASSERT_GT(lastCaptured, 0u);
+  const size_t all = find(lastCaptured, "syncfs(");
+  ASSERT_LT(all, calls.size()) << "the capture is not synced after its last file";
+  EXPECT_NE(calls[all].find("/cap>)"), std::string::npos) << calls[all];
+}
+
 TEST(RunEnd, OutputsAreCheckedBeforeAnythingIsMade) {
   struct Case {
     const char* arguments;

@@ -115,8 +115,9 @@ bool KeepSettings(const std::string& path, const std::vector<Setting>& changed,
     error = "cannot keep the window's settings: " + why;
     return false;
   }
-  // The file keeps who may read it, and is on the disk before it takes the old one's place.
-  if ((existed && ::fchmod(pending.fd(), old.st_mode & 07777) != 0) || ::fsync(pending.fd()) != 0) {
+  // The file keeps who may read it (and is on the disk before it takes the old one's place:
+  // Commit).
+  if (existed && ::fchmod(pending.fd(), old.st_mode & 07777) != 0) {
     error = cannot + std::strerror(errno);
     return false;
   }

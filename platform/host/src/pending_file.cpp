@@ -20,6 +20,21 @@ std::string CannotWrite(const std::string& path, int code) {
   return "cannot write " + Quoted(path) + ": " + std::strerror(code);
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The folder's entry for `path` on the disk too, where the filesystem syncs a folder at all.
+bool SyncFolder(const std::string& path, std::string& error) {
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
+  if (!synced) error = CannotWrite(path, errno);
+  if (fd >= 0) ::close(fd);
+  return synced;
+}
+
 }  // namespace
 
 bool PendingFile::Create(const std::string& path, std::string& error) {
@@ -64,6 +79,15 @@ bool PendingFile::CloseChecked(std::string& error) {
   return true;
 }
 
+bool PendingFile::Sync(std::string& error) {
+  // A descriptor handed to a library was closed by it: the file is opened again to sync it.
+  const int fd = fd_ >= 0 ? fd_ : ::open(temporaryPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (!synced) error = CannotWrite(path_, errno);
+  if (fd >= 0 && fd != fd_) ::close(fd);
+  return synced;
+}
+
 bool PendingFile::WriteAll(const std::string& bytes, std::string& error) {
   const char* data = bytes.data();
   size_t left = bytes.size();
@@ -80,9 +104,9 @@ bool PendingFile::WriteAll(const std::string& bytes, std::string& error) {
   return true;
 }
 
-bool PendingFile::Commit(std::string& error) {
+bool PendingFile::Commit(std::string& error, Durability durability) {
   if (temporaryPath_.empty()) return false;
-  if (!CloseChecked(error)) {
+  if ((durability == Durability::Now && !Sync(error)) || !CloseChecked(error)) {
     Discard();
     return false;
   }
@@ -92,13 +116,13 @@ bool PendingFile::Commit(std::string& error) {
     return false;
   }
   Forget();
-  return true;
+  return durability == Durability::Later || SyncFolder(path_, error);
 }
 
 bool PendingFile::CommitAsNew(const std::string& name, bool& taken, std::string& error) {
   taken = false;
   if (temporaryPath_.empty()) return false;
-  if (!CloseChecked(error)) {
+  if (!Sync(error) || !CloseChecked(error)) {
     Discard();
     return false;
   }
@@ -115,7 +139,7 @@ bool PendingFile::CommitAsNew(const std::string& name, bool& taken, std::string&
   path_ = name;
   ::unlink(temporaryPath_.c_str());
   Forget();
-  return true;
+  return SyncFolder(path_, error);
 }
 
 void PendingFile::Discard() {
@@ -128,6 +152,25 @@ void PendingFile::Forget() {
   ForgetTemporaryFile(slot_);
   slot_ = -1;
   temporaryPath_.clear();
+}
+
+FilesystemSync::~FilesystemSync() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FilesystemSync::Open(const std::string& path, std::string& error) {
+  if (fd_ >= 0) return true;
+  folder_ = FolderOf(path);
+  fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) error = CannotWrite(folder_, errno);
+  return fd_ >= 0;
+}
+
+bool FilesystemSync::Sync(std::string& error) {
+  if (fd_ < 0) return true;
+  if (::syncfs(fd_) == 0) return true;
+  error = CannotWrite(folder_, errno);
+  return false;
 }
 
 }  // namespace pc

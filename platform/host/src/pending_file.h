@@ -27,9 +27,14 @@ class PendingFile {
 
   bool WriteAll(const std::string& bytes, std::string& error);
 
+  // When the file is on the disk (synced, so that a crash cannot leave its name on an empty
+  // file): before it takes its name (Now), or once the caller syncs the whole filesystem
+  // (Later; see FilesystemSync), for many files at once.
+  enum class Durability { Now, Later };
+
   // Gives the file its name, replacing a file of that name; false with `error` set and the
   // temporary removed.
-  bool Commit(std::string& error);
+  bool Commit(std::string& error, Durability durability = Durability::Now);
   // Gives the file the name `name` (in the same folder) only if no file has it; false with
   // `taken` set when one has (the file stays pending, for another name), else with `error`
   // set.
@@ -41,6 +46,7 @@ class PendingFile {
   const std::string& temporaryPath() const { return temporaryPath_; }
 
  private:
+  bool Sync(std::string& error);
   bool CloseChecked(std::string& error);
   void Forget();
 
@@ -48,6 +54,26 @@ class PendingFile {
   std::string temporaryPath_;
   int fd_ = -1;
   int slot_ = -1;
+};
+
+// The filesystem that holds a folder, synced in one go (syncfs): every file written on it
+// since Open is on the disk, and a write that failed on the way (EIO, ENOSPC) is reported.
+// Far cheaper than a sync per file for the thousands of files of a capture.
+class FilesystemSync {
+ public:
+  FilesystemSync() = default;
+  ~FilesystemSync();
+  FilesystemSync(const FilesystemSync&) = delete;
+  FilesystemSync& operator=(const FilesystemSync&) = delete;
+
+  // Opens the folder of `path`, a file about to be written (once; later calls do nothing).
+  bool Open(const std::string& path, std::string& error);
+  // True at once when nothing was opened.
+  bool Sync(std::string& error);
+
+ private:
+  std::string folder_;
+  int fd_ = -1;
 };
 
 }  // namespace pc

@@ -48,6 +48,10 @@ IndexedPicture& PngFileQueue::NextPicture() {
 
 void PngFileQueue::Add(std::string path) {
   std::unique_lock lock(mutex_);
+  if (added_ == 0) {
+    std::string error;
+    if (!disk_.Open(path, error)) Fail(error);
+  }
   Job& job = JobOf(added_++);
   job.path = std::move(path);
   if (threads_.empty()) {
@@ -68,6 +72,13 @@ void PngFileQueue::Add(std::string path) {
 void PngFileQueue::Finish() {
   std::unique_lock lock(mutex_);
   written_.wait(lock, [&] { return finished_ == added_; });
+  std::string error;
+  if (!failed() && !disk_.Sync(error)) Fail(error);
+}
+
+void PngFileQueue::Fail(const std::string& error) {
+  error_ = error;
+  failed_ = true;
 }
 
 std::string PngFileQueue::error() const {
@@ -118,12 +129,14 @@ void PngFileQueue::Write(Job& job) {
     error = "cannot write " + Quoted(job.path) + ": " + job.why;
   } else {
     PendingFile file;
-    if (file.Create(job.path, error) && file.WriteAll(job.png, error)) file.Commit(error);
+    // Each file on the disk before it has its name would cost more than its deflating:
+    // Finish syncs them all at once.
+    if (file.Create(job.path, error) && file.WriteAll(job.png, error))
+      file.Commit(error, PendingFile::Durability::Later);
   }
   if (error.empty()) return;
   const std::lock_guard lock(mutex_);
-  error_ = error;
-  failed_ = true;
+  Fail(error);
 }
 
 }  // namespace pc

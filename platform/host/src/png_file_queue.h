@@ -2,7 +2,8 @@
 // were given, each under a temporary name until whole (pending_file.h). The caller fills a
 // picture in place and hands it over; a later call waits only when every picture in flight
 // is still being deflated. The first failure stops the writing: it is one message, and the
-// files after it are not written.
+// files after it are not written. The files are on the disk (synced) once Finish returns
+// without a failure; a file may have its name before then.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "pending_file.h"
 #include "platform/core/display.h"
 
 namespace pc {
@@ -28,7 +30,7 @@ class PngFileQueue {
   IndexedPicture& NextPicture();
   // Queues the picture NextPicture gave as the file `path`.
   void Add(std::string path);
-  // Waits until every file added is written, or the writing failed.
+  // Waits until every file added is written and on the disk, or the writing failed.
   void Finish();
 
   bool failed() const { return failed_.load(); }
@@ -49,6 +51,7 @@ class PngFileQueue {
   void Work();
   void WriteInOrder(std::unique_lock<std::mutex>& lock);
   void Write(Job& job);
+  void Fail(const std::string& error);  // with the lock held
   Job& JobOf(uint64_t number) { return jobs_[number % jobs_.size()]; }
 
   mutable std::mutex mutex_;
@@ -63,6 +66,7 @@ class PngFileQueue {
   bool stopping_ = false;
   std::atomic<bool> failed_{false};
   std::string error_;
+  FilesystemSync disk_;
 };
 
 }  // namespace pc
