@@ -26,7 +26,7 @@ TEST(KeyBindings, TheHelpSaysEachLineOfKeysOnce) {
       {"F10", "aspect: 4:3, 1:1"},
       {"F12", "CRT look on, off"},
       {"F11, Alt+Enter", "full screen on, off"},
-      {"PrtScr, Ctrl+F5", "screenshot"},
+      {"Ctrl+F5, PrtScr", "screenshot"},
   };
   std::vector<std::pair<std::string, std::string>> help;
   for (const KeyHelpLine& line : KeyHelp()) help.emplace_back(line.keys, line.does);
@@ -37,7 +37,7 @@ TEST(KeyBindings, TheHelpSaysEachLineOfKeysOnce) {
   std::vector<std::pair<std::string, std::string>> elsewhere;
   for (const auto& line : expected) {
     if (line.first != "F9" && line.first != "F10" && line.first != "F12" &&
-        line.first != "PrtScr, Ctrl+F5") {
+        line.first != "Ctrl+F5, PrtScr") {
       elsewhere.push_back(line);
     }
   }

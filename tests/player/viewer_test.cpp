@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -19,11 +20,17 @@ using namespace std::chrono_literals;
 class FakeFrontEnd final : public FrontEnd {
  public:
   void Show(const IndexedPicture&) override { ++shown; }
-  void ShowLines(const std::vector<std::string>& shownLines) override { lines = shownLines; }
+  void ShowLines(const std::vector<std::string>& shownLines, OverlayCorner where) override {
+    lines = shownLines;
+    corner = where;
+  }
   void ToggleFullscreen() override { ++fullscreens; }
   void ChangeView(ViewerAction action) override { views.push_back(action); }
   std::string ViewLine() const override { return "sharp 4x"; }
-  void SaveScreenshot(const DisplayState&, uint64_t retrace) override { shots.push_back(retrace); }
+  std::string SaveScreenshot(const DisplayState&, uint64_t retrace) override {
+    shots.push_back(retrace);
+    return "saved shot-" + std::to_string(shots.size()) + ".png";
+  }
   void Wake() override { ++wakes; }
   std::vector<std::string> ShareMoment(uint64_t retrace,
                                        const std::vector<KeyScript::Event>& events) override {
@@ -36,6 +43,7 @@ class FakeFrontEnd final : public FrontEnd {
   std::vector<uint64_t> moments;
   std::vector<KeyScript::Event> momentEvents;
   std::vector<std::string> lines;
+  OverlayCorner corner = OverlayCorner::TopLeft;
   int fullscreens = 0;
   std::vector<ViewerAction> views;
   std::vector<uint64_t> shots;
@@ -64,12 +72,13 @@ TEST_F(ViewerFixture, HelpShowsTheStatusTheViewAndTheKeysUntilHiddenAndTheStatus
   link.Start();
   link.Retrace(DisplayState{}, 140);
   Tap(F(1));
-  ASSERT_EQ(frontEnd.lines.size(), 17u);
+  ASSERT_EQ(frontEnd.lines.size(), 18u);
   EXPECT_EQ(frontEnd.lines[0], "Playing  r140  2.00 s  1x");
   EXPECT_EQ(frontEnd.lines[1], "sharp 4x");
   EXPECT_EQ(frontEnd.lines[2], "");
-  EXPECT_EQ(frontEnd.lines[3], "F1               these keys on the screen (again: hide them)");
-  EXPECT_EQ(frontEnd.lines[16], "PrtScr, Ctrl+F5  screenshot");
+  EXPECT_EQ(frontEnd.lines[3], "Keys of the viewer (they never reach the program):");
+  EXPECT_EQ(frontEnd.lines[4], "F1               these keys on the screen (again: hide them)");
+  EXPECT_EQ(frontEnd.lines[17], "Ctrl+F5, PrtScr  screenshot");
 
   Tap(F(1));  // hidden; the status stays its while
   EXPECT_EQ(frontEnd.lines.size(), 2u);
@@ -116,6 +125,7 @@ TEST_F(ViewerFixture, AScreenshotWaitsForTheMachineAndTheKeysAfterItWaitWithIt) 
   Tap(F(2));  // continue, once the screenshot is taken
   viewer.Update();
   EXPECT_TRUE(frontEnd.shots.empty());
+  EXPECT_EQ(frontEnd.lines, (std::vector<std::string>{"Seeking  r10  0.14 s  1x", "sharp 4x"}));
   EXPECT_TRUE(link.Status().paused);
   EXPECT_EQ(viewer.WaitMs(), 5);
   uint8_t byte = 0;
@@ -125,6 +135,13 @@ TEST_F(ViewerFixture, AScreenshotWaitsForTheMachineAndTheKeysAfterItWaitWithIt) 
   link.Retrace(DisplayState{}, 11);
   viewer.Update();
   EXPECT_EQ(frontEnd.shots, std::vector<uint64_t>{11});
+  // What became of the shot is said with the status (cleared by the key after it, F2).
+  link.SetPaused(true);
+  viewer.Key({static_cast<uint16_t>(KeyPosition::PrintScreen), true, false});
+  viewer.Update();
+  ASSERT_EQ(frontEnd.lines.size(), 3u);
+  EXPECT_EQ(frontEnd.lines[2], "saved shot-2.png");
+  link.SetPaused(false);
   EXPECT_FALSE(link.Status().paused);
   ASSERT_TRUE(link.NextKeyByte(RetraceTime(1000), byte, at));
   EXPECT_EQ(byte, 0x1E);
@@ -232,6 +249,84 @@ TEST_F(ViewerFixture, AtASteadyPaceTheFrontEndLooksJustAfterTheNextRetraceIsDue)
   Tap(F(2));
   link.Retrace(DisplayState{}, 2);
   EXPECT_EQ(frontEnd.wakes, 1);  // paused: a picture wakes it
+}
+
+// From the first picture the display says for five seconds how to get the keys' help while
+// it says nothing else, and the front end looks again when that is over.
+TEST_F(ViewerFixture, TheFirstPictureSaysHowToGetTheKeysForFiveSeconds) {
+  link.Start();
+  viewer.Update();
+  EXPECT_TRUE(frontEnd.lines.empty());  // nothing before a picture
+  sleeper.Pass(1s);
+  link.Retrace(DisplayState{}, 70);
+  viewer.ShowNewest();
+  viewer.Update();
+  EXPECT_EQ(frontEnd.lines, std::vector<std::string>{"F1: the keys"});
+  EXPECT_EQ(frontEnd.corner, OverlayCorner::TopLeft);
+  sleeper.Pass(4999ms);
+  viewer.Update();
+  EXPECT_EQ(frontEnd.lines, std::vector<std::string>{"F1: the keys"});
+  Tap(F(1));  // the help and the status instead
+  EXPECT_EQ(std::count(frontEnd.lines.begin(), frontEnd.lines.end(), "F1: the keys"), 0);
+  Tap(F(1));
+  EXPECT_EQ(frontEnd.lines.size(), 2u);
+  EXPECT_LE(viewer.WaitMs(), 1);
+  sleeper.Pass(1ms);
+  viewer.Update();
+  EXPECT_EQ(frontEnd.lines.size(), 2u);  // the status alone, its two seconds
+  sleeper.Pass(2s);
+  viewer.Update();
+  EXPECT_TRUE(frontEnd.lines.empty());
+}
+
+// The help lists the program's own keys first, in the words the front end passes (those of
+// the program's --help), then the viewer's.
+TEST_F(ViewerFixture, TheHelpListsTheProgramsKeysBeforeTheViewers) {
+  ViewerOptions described;
+  described.programKeys = {{"Escape", "ends the animation"}};
+  Viewer shown(sleeper, frontEnd, described);
+  shown.link().Start();
+  shown.link().Retrace(DisplayState{}, 1);
+  shown.Key({F(1), true, false});
+  ASSERT_GE(frontEnd.lines.size(), 8u);
+  EXPECT_EQ(
+      std::vector<std::string>(frontEnd.lines.begin() + 2, frontEnd.lines.begin() + 8),
+      (std::vector<std::string>{"", "Keys of the program:", "Escape           ends the animation",
+                                "", "Keys of the viewer (they never reach the program):",
+                                "F1               these keys on the screen (again: hide them)"}));
+}
+
+// From the program's end the foot of the display says what the front end chose (how to
+// close the window) until a key dismisses it; a viewer key's status says the run has ended.
+TEST_F(ViewerFixture, AfterTheEndTheFootSaysWhatAKeyDoes) {
+  ViewerOptions closing;
+  closing.endHint = "press a key to close the window";
+  Viewer ended(sleeper, frontEnd, closing);
+  PlayerLink& endedLink = ended.link();
+  endedLink.Start();
+  sleeper.onForever = [&] { endedLink.RequestQuit(); };
+  DisplayState text;
+  text.mode = 0x03;
+  ended.Play([&] {
+    endedLink.Finish(text, 1387);
+    return 0;
+  });
+  ended.ShowNewest();
+  sleeper.Pass(10s);
+  ended.Update();
+  EXPECT_EQ(frontEnd.lines, std::vector<std::string>{"press a key to close the window"});
+  EXPECT_EQ(frontEnd.corner, OverlayCorner::BottomLeft);
+  ended.Key({F(2), true, false});
+  EXPECT_EQ(frontEnd.corner, OverlayCorner::TopLeft);
+  ASSERT_EQ(frontEnd.lines.size(), 3u);
+  EXPECT_EQ(frontEnd.lines[0].substr(0, 13), "Ended  r1387 ");
+  EXPECT_EQ(frontEnd.lines[2], "press a key to close the window");
+  sleeper.Pass(2s);
+  ended.Update();
+  EXPECT_EQ(frontEnd.corner, OverlayCorner::BottomLeft);
+  EXPECT_FALSE(ended.dismissed());
+  ended.Key({LetterA, true, false});
+  EXPECT_TRUE(ended.dismissed());
 }
 
 }  // namespace

@@ -23,9 +23,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/host/window.h"
+#include "platform/player/key_bindings.h"
+#include "platform/player/overlay.h"
 #include "run_command.h"
 #include "temp_folder.h"
 #include "text_pattern.h"
+#include "window/scaling.h"
 #include "window/sdl_window.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
@@ -853,6 +856,191 @@ TEST_F(WindowOnXvfb, TheLooksChosenWithKeysAreKeptInTheSettingsFile) {
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(ReadFile(settings),
             "# my settings\nscale = 2\ncrt = yes  # plain\nscaling = integer\naspect = 1:1\n");
+}
+
+// ---- The window's display: its hints and the keys' help ------------------------------------
+
+// The window's pixels, 0xRRGGBB, row by row.
+struct Grab {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+std::optional<Grab> GrabWindow(Display* x, Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable) {
+    return std::nullopt;
+  }
+  XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Grab grab{attributes.width, attributes.height, {}};
+  grab.pixels.reserve(static_cast<size_t>(grab.width) * static_cast<size_t>(grab.height));
+  for (int y = 0; y < grab.height; ++y) {
+    for (int x0 = 0; x0 < grab.width; ++x0) {
+      grab.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x0, y) & 0xFFFFFF));
+    }
+  }
+  XDestroyImage(image);
+  return grab;
+}
+
+// Whether the window shows the part `part` of `image` (in the image's pixels) at `at`.
+bool Shows(const Grab& grab, const player::OverlayImage& image, player::Rect part,
+           player::Rect at) {
+  if (at.x < 0 || at.y < 0 || at.x + part.width > grab.width || at.y + part.height > grab.height)
+    return false;
+  for (int y = 0; y < part.height; ++y) {
+    for (int x0 = 0; x0 < part.width; ++x0) {
+      const uint32_t want = image.pixels[static_cast<size_t>(part.y + y) * image.size.width +
+                                         static_cast<size_t>(part.x + x0)] &
+                            0xFFFFFF;
+      if (grab.pixels[static_cast<size_t>(at.y + y) * grab.width + (at.x + x0)] != want) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Whether the window shows the display's box of `lines`, whole, near that corner.
+bool ShowsBox(const Grab& grab, const std::vector<std::string>& lines,
+              player::OverlayCorner corner) {
+  const player::Size window{grab.width, grab.height};
+  const player::OverlayImage image = player::FitOverlay(lines, window);
+  const player::Rect place = player::OverlayPlace(image.size, window, corner);
+  return image.size.width > 0 && place.width == image.size.width &&
+         place.height == image.size.height &&
+         Shows(grab, image, {0, 0, image.size.width, image.size.height}, place);
+}
+
+// Whether row `row` of the box at the top left says `text` (in the 8x16 glyphs at scale 1: 6
+// pixels around the text, 18 a row), whatever the other rows say.
+bool ShowsRow(const Grab& grab, const std::string& text, int row) {
+  const player::Size window{grab.width, grab.height};
+  const player::OverlayImage line = player::FitOverlay({text}, window);
+  const player::Rect place = player::OverlayPlace(line.size, window);
+  const player::Rect glyphs{6, 6, static_cast<int>(text.size()) * 8, 16};
+  return Shows(grab, line, glyphs, {place.x + 6, place.y + 6 + 18 * row, glyphs.width, 16});
+}
+
+// Until `wanted` holds of what the window shows, or `giveUp`.
+template <typename Wanted>
+bool GrabUntil(Display* x, Window window, std::chrono::steady_clock::time_point giveUp,
+               Wanted wanted) {
+  return WaitFor(
+      [&] {
+        const std::optional<Grab> grab = GrabWindow(x, window);
+        return grab && wanted(*grab);
+      },
+      giveUp);
+}
+
+// From its first picture the window says for a few seconds how to get the keys' help; a
+// screenshot says the file it saved; after the end the foot says that a key closes the window.
+TEST_F(WindowOnXvfb, TheDisplaySaysHowToGetTheKeysWhatAShotSavedAndThatAKeyCloses) {
+  const test_support::TempFolder folder("window-hints");
+  std::string failure;
+  const auto outcome = RunBounce(
+      x, folder.path(), "",
+      [&](Window window, const std::string& focus) {
+        auto within = [](auto wait) { return std::chrono::steady_clock::now() + wait; };
+        if (!GrabUntil(x, window, within(4s), [](const Grab& grab) {
+              return ShowsBox(grab, {"F1: the keys"}, player::OverlayCorner::TopLeft);
+            })) {
+          failure = "no start hint";
+        }
+        Shell(focus + " key F2 key ctrl+F5");
+        if (!GrabUntil(x, window, within(4s), [](const Grab& grab) {
+              return ShowsRow(grab, "saved bounce-0001.png", 2);
+            })) {
+          failure += "; no word of the screenshot";
+        }
+        Shell(focus + " key F2 key space");
+        if (!GrabUntil(x, window, within(10s), [](const Grab& grab) {
+              return ShowsBox(grab, {"press a key to close the window"},
+                              player::OverlayCorner::BottomLeft);
+            })) {
+          failure += "; no end hint";
+        }
+      },
+      [] { return true; }, failure);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "bounce-0001.png"));
+}
+
+// The program's keys as --help says them: "  NAME   what it does", wrapped under itself.
+std::vector<player::KeyHelpLine> ProgramKeysOfHelp(const std::string& help) {
+  std::vector<player::KeyHelpLine> keys;
+  std::istringstream lines(help.substr(help.find("Keys of the program:\n") + 21));
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    const size_t text = line.find_first_not_of(' ');
+    if (text >= 4) {
+      keys.back().does += " " + line.substr(text);
+    } else {
+      const size_t gap = line.find("  ", text);
+      keys.push_back(
+          {line.substr(text, gap - text), line.substr(line.find_first_not_of(' ', gap))});
+    }
+  }
+  return keys;
+}
+
+// F1 lists the program's own keys in the words of its --help, then the viewer's, and in the
+// smallest window (--scale 1) the whole help is inside it.
+TEST_F(WindowOnXvfb, TheHelpSaysTheProgramsKeysAndFitsTheSmallestWindow) {
+  const test_support::TempFolder folder("window-help");
+  const std::string keys = "--tap space@r10";
+  const auto help = test_support::RunCommand(std::string(BOUNCE_PATH) + " --help");
+  const auto headless =
+      test_support::RunCommand(std::string(BOUNCE_PATH) + " --headless " + keys + " --report -");
+  const std::vector<std::string> retraces =
+      test_support::AllMatches(headless.out, "\"retraces\": ([0-9]+)").at(0);
+  const uint64_t end = std::stoull(retraces.at(1));
+  char status[64];
+  std::snprintf(status, sizeof status, "Ended  r%llu  %.2f s  1x",
+                static_cast<unsigned long long>(end), static_cast<double>(end) / RetraceHz);
+  const player::Size smallest = window::InitialWindowSize(1, {});
+  std::vector<std::string> expected = {
+      status, window::ShownAs({720, 400}, smallest, Scaling::Sharp, Aspect::Monitor),
+      "press a key to close the window", "", "Keys of the program:"};
+  auto add = [&](const player::KeyHelpLine& key) {
+    expected.push_back(key.keys + std::string(17 - std::min<size_t>(16, key.keys.size()), ' ') +
+                       key.does);
+  };
+  const std::vector<player::KeyHelpLine> programKeys = ProgramKeysOfHelp(help.out);
+  ASSERT_EQ(programKeys.size(), 1u) << help.out;
+  EXPECT_EQ(programKeys[0].keys, "any key");
+  for (const player::KeyHelpLine& key : programKeys) add(key);
+  expected.insert(expected.end(), {"", "Keys of the viewer (they never reach the program):"});
+  for (const player::KeyHelpLine& key : player::KeyHelp()) add(key);
+
+  std::string failure;
+  bool sized = false;
+  const auto outcome = RunBounce(
+      x, folder.path(), "--scale 1 " + keys,
+      [&](Window window, const std::string& focus) {
+        auto within = [](auto wait) { return std::chrono::steady_clock::now() + wait; };
+        if (!GrabUntil(x, window, within(10s), [](const Grab& grab) {
+              return ShowsBox(grab, {"press a key to close the window"},
+                              player::OverlayCorner::BottomLeft);
+            })) {
+          failure = "no end hint";
+        }
+        Shell(focus + " key F1");
+        if (!GrabUntil(x, window, within(4s), [&](const Grab& grab) {
+              sized = grab.width == smallest.width && grab.height == smallest.height;
+              return ShowsBox(grab, expected, player::OverlayCorner::TopLeft);
+            })) {
+          failure += "; the help is not shown whole";
+        }
+      },
+      [] { return true; }, failure);
+  EXPECT_EQ(failure, "");
+  EXPECT_TRUE(sized);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
 }
 
 }  // namespace

@@ -405,8 +405,9 @@ std::string HelpText(const ProgramDescription& program) {
   PutItem(out, "closing the window", "ends the run");
   PutWrapped(out,
              "A screenshot is saved as NAME-0001.png, NAME-0002.png, ... in the current "
-             "folder (or --screenshot-dir) at 1600x1200, shown at 4:3, and named on standard error "
-             "with its retrace. Machine time follows the pace: paused, no retrace falls due. "
+             "folder (or --screenshot-dir) at 1600x1200, shown at 4:3, and named on the window's "
+             "display and on standard error with its retrace. Machine time follows the pace: "
+             "paused, no retrace falls due. "
              "Seeking back plays the run again from its start with the same keys (not while "
              "--capture or --record follows it). When the program has ended, the window "
              "keeps its last screen until a key is pressed or the window is closed.",

@@ -253,6 +253,8 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     };
     window.keys = options.keys;
     if (options.at) window.openAt = RetraceAt(*options.at);
+    // The help on the window's display says the program's keys as --help does.
+    for (const ProgramKey& key : program.keys) window.programKeys.push_back({key.name, key.what});
     window.scaling = options.scaling;
     window.aspect = options.aspect;
     window.crt = options.crt;

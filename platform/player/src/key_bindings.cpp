@@ -44,8 +44,9 @@ constexpr KeyBinding Bindings[] = {
     {FunctionKey(11), M::None, A::ToggleFullscreen, "full screen on, off"},
     {At(P::Enter), M::Alt, A::ToggleFullscreen, nullptr},
     {At(P::KeypadEnter), M::Alt, A::ToggleFullscreen, nullptr},
-    {At(P::PrintScreen), M::None, A::Screenshot, "screenshot", Where::WindowOnly},
-    {FunctionKey(5), M::Ctrl, A::Screenshot, nullptr, Where::WindowOnly},
+    // Ctrl+F5 first: on a desktop PrintScreen is often the desktop's own.
+    {FunctionKey(5), M::Ctrl, A::Screenshot, "screenshot", Where::WindowOnly},
+    {At(P::PrintScreen), M::None, A::Screenshot, nullptr, Where::WindowOnly},
 };
 
 // The rows whose modifier is held: the higher, the more it says.

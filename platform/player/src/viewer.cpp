@@ -16,6 +16,15 @@ namespace {
 constexpr Nanoseconds StatusShown = std::chrono::seconds(2);
 // A moment's link stays long enough to be read.
 constexpr Nanoseconds MomentShown = std::chrono::seconds(10);
+// How to get the keys' help is said this long from the first picture.
+constexpr Nanoseconds StartHintShown = std::chrono::seconds(5);
+
+// A line of the help: the keys, then what they do, in a column of its own.
+std::string HelpLine(const KeyHelpLine& help) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%-16s %s", help.keys.c_str(), help.does.c_str());
+  return line;
+}
 
 // Whole seconds of machine time as retraces.
 uint64_t Retraces(int seconds) {
@@ -43,7 +52,10 @@ Viewer::Viewer(Sleeper& sleeper, FrontEnd& frontEnd, const ViewerOptions& option
       openAt_(options.openAt),
       window_(options.window),
       link_(
-          sleeper, [this] { WakeIfNeeded(); }, options.keys) {}
+          sleeper, [this] { WakeIfNeeded(); }, options.keys),
+      programKeys_(options.programKeys),
+      startHint_(options.startHint),
+      endHint_(options.endHint) {}
 
 void Viewer::WakeIfNeeded() {
   // At a steady pace the front end looks by itself when the next retrace is due (WaitMs): a
@@ -155,14 +167,17 @@ void Viewer::Do(ViewerAction action) {
 
 void Viewer::UpdateLines() {
   std::vector<std::string> lines;
-  const bool status = sleeper_.Now() < statusUntil_;
+  const Nanoseconds now = sleeper_.Now();
+  const bool status = now < statusUntil_;
+  const bool ended = programDone_ && !endHint_.empty();
   if (status || help_) {
     const RunStatus run = link_.Status();
     char line[96];
     std::snprintf(line, sizeof line, "%s  r%llu  %.2f s  %s",
-                  run.seeking  ? "Seeking"
-                  : run.paused ? "Paused"
-                               : "Playing",
+                  programDone_  ? "Ended"
+                  : run.seeking ? "Seeking"
+                  : run.paused  ? "Paused"
+                                : "Playing",
                   static_cast<unsigned long long>(run.retrace),
                   static_cast<double>(run.retrace) / RetraceHz, SpeedName(run.speed));
     lines.emplace_back(line);
@@ -170,20 +185,36 @@ void Viewer::UpdateLines() {
     if (!notice_.empty()) lines.push_back(notice_);
     if (sleeper_.Now() < momentUntil_)
       lines.insert(lines.end(), momentLines_.begin(), momentLines_.end());
+    if (ended) lines.push_back(endHint_);
   }
-  if (help_) {
+  // Until the viewer's keys are used, and not for long.
+  if (lines.empty() && !help_ && !programDone_ && now < startHintUntil_ && !startHint_.empty()) {
+    lines.push_back(startHint_);
+  }
+  if (help_) AddHelp(lines);
+  if (lines.empty() && ended) {
+    frontEnd_.ShowLines({endHint_}, OverlayCorner::BottomLeft);
+    return;
+  }
+  frontEnd_.ShowLines(lines, OverlayCorner::TopLeft);
+}
+
+void Viewer::AddHelp(std::vector<std::string>& lines) const {
+  if (!programKeys_.empty()) {
     lines.emplace_back("");
-    for (const KeyHelpLine& help : KeyHelp(window_)) {
-      char line[96];
-      std::snprintf(line, sizeof line, "%-16s %s", help.keys.c_str(), help.does.c_str());
-      lines.emplace_back(line);
-    }
+    lines.emplace_back("Keys of the program:");
+    for (const KeyHelpLine& help : programKeys_) lines.push_back(HelpLine(help));
   }
-  frontEnd_.ShowLines(lines);
+  lines.emplace_back("");
+  lines.emplace_back("Keys of the viewer (they never reach the program):");
+  for (const KeyHelpLine& help : KeyHelp(window_)) lines.push_back(HelpLine(help));
 }
 
 void Viewer::SaveShot() {
-  if (haveDisplay_) frontEnd_.SaveScreenshot(display_, shownRetrace_);
+  if (!haveDisplay_) return;
+  // What became of it is said with the status.
+  notice_ = frontEnd_.SaveScreenshot(display_, shownRetrace_);
+  statusUntil_ = sleeper_.Now() + StatusShown;
 }
 
 void Viewer::TakeWaitingShot() {
@@ -212,6 +243,7 @@ void Viewer::Update() {
 
 void Viewer::ShowNewest() {
   if (!link_.TakePicture(display_, retrace_)) return;
+  if (!haveDisplay_) startHintUntil_ = sleeper_.Now() + StartHintShown;
   haveDisplay_ = true;
   shownRetrace_ = retrace_;
   RenderPicture(display_, retrace_, picture_);
@@ -243,6 +275,9 @@ int Viewer::WaitMs() const {
   if (now < statusUntil_) {
     // The display goes when its time is up; until then its counter follows the run.
     wait = static_cast<int>(std::clamp<int64_t>(MsUntil(statusUntil_, now), 1, IdleMs));
+  }
+  if (now < startHintUntil_) {
+    wait = static_cast<int>(std::clamp<int64_t>(MsUntil(startHintUntil_, now), 1, wait));
   }
   const MachineClock& clock = link_.clock();
   if (!programDone_ && clock.paced()) {

@@ -1,12 +1,11 @@
 #include "page_overlay.h"
 
-#include "platform/player/overlay.h"
-
 namespace pc::web {
 
-void PageOverlay::SetLines(const std::vector<std::string>& lines) {
-  if (lines == lines_) return;
+void PageOverlay::SetLines(const std::vector<std::string>& lines, player::OverlayCorner corner) {
+  if (lines == lines_ && corner == corner_) return;
   lines_ = lines;
+  corner_ = corner;
   changed_ = true;
 }
 
@@ -14,9 +13,9 @@ bool PageOverlay::Take(player::Size output) {
   if (!changed_ && output == output_) return false;
   changed_ = false;
   output_ = output;
-  const player::OverlayImage image = player::RenderOverlay(lines_, player::OverlayScale(output));
+  const player::OverlayImage image = player::FitOverlay(lines_, output);
   size_ = image.size;
-  place_ = player::OverlayPlace(image.size, output);
+  place_ = player::OverlayPlace(image.size, output, corner_);
   // 0xAARRGGBB as the bytes R, G, B, A in memory.
   rgba_.resize(image.pixels.size());
   for (size_t i = 0; i < image.pixels.size(); ++i) {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/player/geometry.h"
+#include "platform/player/overlay.h"
 
 namespace pc::web {
 
 class PageOverlay {
  public:
-  void SetLines(const std::vector<std::string>& lines);
+  void SetLines(const std::vector<std::string>& lines, player::OverlayCorner corner);
   // The image for a picture shown `output` device pixels large, and where it goes on it;
   // false when the page has it already.
   bool Take(player::Size output);
@@ -26,6 +26,7 @@ class PageOverlay {
 
  private:
   std::vector<std::string> lines_;
+  player::OverlayCorner corner_ = player::OverlayCorner::TopLeft;
   bool changed_ = false;
   player::Size output_{};
   player::Size size_{};

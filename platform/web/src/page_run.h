@@ -53,12 +53,14 @@ class PageRun final : public player::FrontEnd {
 
   // player::FrontEnd
   void Show(const IndexedPicture& picture) override { picture_.Show(picture); }
-  void ShowLines(const std::vector<std::string>& lines) override { overlay_.SetLines(lines); }
+  void ShowLines(const std::vector<std::string>& lines, player::OverlayCorner corner) override {
+    overlay_.SetLines(lines, corner);
+  }
   void ToggleFullscreen() override { does_ |= PageToggleFullscreen; }
   // The page shows the picture one way only, and saves no screenshots.
   void ChangeView(player::ViewerAction) override {}
   std::string ViewLine() const override;
-  void SaveScreenshot(const DisplayState&, uint64_t) override {}
+  std::string SaveScreenshot(const DisplayState&, uint64_t) override { return ""; }
   void Wake() override;
 
  private:

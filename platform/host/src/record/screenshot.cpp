@@ -78,10 +78,11 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
 
 bool SaveAndNameScreenshot(const DisplayState& display, uint64_t retrace,
                            const std::string& directory, const std::string& stem,
-                           std::string& error) {
+                           std::string& error, std::string* savedPath) {
   std::string saved;
   if (!SaveScreenshot(display, retrace, directory.empty() ? "." : directory, stem, saved, error))
     return false;
+  if (savedPath != nullptr) *savedPath = saved;
   std::cerr << stem << ": saved " << WithoutControls(saved) << " (retrace " << retrace << ")\n";
   return true;
 }

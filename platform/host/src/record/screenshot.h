@@ -22,10 +22,10 @@ bool SaveScreenshot(const DisplayState& display, uint64_t retrace, const std::st
 
 // Saves the shot in `directory` (empty: the current folder) as SaveScreenshot does and names
 // the file and its retrace on stderr ("STEM: saved STEM-0001.png (retrace 12)"). On failure
-// `error` says why and nothing is printed.
+// `error` says why and nothing is printed. `savedPath` (may be null) is set to the file's.
 bool SaveAndNameScreenshot(const DisplayState& display, uint64_t retrace,
                            const std::string& directory, const std::string& stem,
-                           std::string& error);
+                           std::string& error, std::string* savedPath = nullptr);
 
 // --screenshot rN: saves the pictures of the given retraces as SaveAndNameScreenshot does,
 // each once (a run played again after a seek back does not save it twice). A retrace after

@@ -5,9 +5,8 @@
 namespace pc::window {
 namespace {
 
+using player::FitOverlay;
 using player::OverlayPlace;
-using player::OverlayScale;
-using player::RenderOverlay;
 
 bool SamePicture(const IndexedPicture& a, const IndexedPicture& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
@@ -31,24 +30,26 @@ void Presenter::SetView(const View& view) {
   Refresh();
 }
 
-void Presenter::SetOverlay(const std::vector<std::string>& lines) {
-  if (lines == overlayLines_) return;
+void Presenter::SetOverlay(const std::vector<std::string>& lines, player::OverlayCorner corner) {
+  if (lines == overlayLines_ && corner == overlayCorner_) return;
+  const bool moved = corner != overlayCorner_;
   overlayLines_ = lines;
+  overlayCorner_ = corner;
   const Size before = overlay_.size;
-  overlayScale_ = OverlayScale(OutputSize());
-  overlay_ = RenderOverlay(overlayLines_, overlayScale_);
-  // Where the display shrank or went, the picture shows again.
-  Draw(overlay_.size == before && !lines.empty() ? Change::Overlay : Change::Whole);
+  overlayOutput_ = OutputSize();
+  overlay_ = FitOverlay(overlayLines_, overlayOutput_);
+  // Where the display shrank, moved or went, the picture shows again.
+  Draw(overlay_.size == before && !moved && !lines.empty() ? Change::Overlay : Change::Whole);
 }
 
 const OverlayImage* Presenter::Overlay(Size output, Rect& place) {
   if (overlayLines_.empty()) return nullptr;
-  const int scale = OverlayScale(output);
-  if (scale != overlayScale_) {
-    overlay_ = RenderOverlay(overlayLines_, scale);
-    overlayScale_ = scale;
+  if (!(output == overlayOutput_)) {
+    overlay_ = FitOverlay(overlayLines_, output);
+    overlayOutput_ = output;
   }
-  place = OverlayPlace(overlay_.size, output);
+  if (overlay_.size.width == 0) return nullptr;
+  place = OverlayPlace(overlay_.size, output, overlayCorner_);
   return &overlay_;
 }
 

@@ -43,8 +43,9 @@ class Presenter {
   std::string ShownAs() const {
     return window::ShownAs({last_.width, last_.height}, OutputSize(), view_.scaling, view_.aspect);
   }
-  // The display's lines over the picture (none: no display).
-  void SetOverlay(const std::vector<std::string>& lines);
+  // The display's lines over the picture (none: no display), near that corner.
+  void SetOverlay(const std::vector<std::string>& lines,
+                  player::OverlayCorner corner = player::OverlayCorner::TopLeft);
 
  protected:
   explicit Presenter(View view) : view_(view) {}
@@ -57,16 +58,17 @@ class Presenter {
   virtual Size OutputSize() const = 0;
 
   const IndexedPicture& picture() const { return last_; }
-  // The display's image for an output of `output` (its glyphs grow with it), and in `place`
-  // where it goes; null when there is no display.
+  // The display's image for an output of `output` (fitted to it, its glyphs growing with
+  // it), and in `place` where it goes; null when there is no display.
   const OverlayImage* Overlay(Size output, Rect& place);
 
  private:
   View view_{};
   IndexedPicture last_{};
   std::vector<std::string> overlayLines_;
+  player::OverlayCorner overlayCorner_ = player::OverlayCorner::TopLeft;
   OverlayImage overlay_{};
-  int overlayScale_ = 0;
+  Size overlayOutput_{};  // the output the image was fitted to
 };
 
 }  // namespace pc::window

@@ -175,6 +175,16 @@ void ToggleFullscreen(SDL_Window* window, Size& windowed) {
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
+player::ViewerOptions WindowViewer(const WindowOptions& options) {
+  player::ViewerOptions viewer;
+  viewer.keys = options.keys;
+  viewer.seekBack = options.seekBack;
+  viewer.openAt = options.openAt;
+  for (const auto& [name, what] : options.programKeys) viewer.programKeys.push_back({name, what});
+  viewer.endHint = "press a key to close the window";
+  return viewer;
+}
+
 View InitialView(const WindowOptions& options) {
   View view;
   view.scaling = options.scaling;
@@ -194,7 +204,7 @@ class WindowedRun final : public player::FrontEnd {
         window_(window),
         x11_(X11Connection::Of(window)),
         screen_(screen),
-        viewer_(sleeper_, *this, {options.keys, options.seekBack, options.openAt}) {}
+        viewer_(sleeper_, *this, WindowViewer(options)) {}
 
   int Run(const WindowedProgram& program);
   WindowLooks Looks() const {
@@ -205,13 +215,15 @@ class WindowedRun final : public player::FrontEnd {
 
   // player::FrontEnd
   void Show(const IndexedPicture& picture) override { screen_.Show(picture); }
-  void ShowLines(const std::vector<std::string>& lines) override { screen_.SetOverlay(lines); }
+  void ShowLines(const std::vector<std::string>& lines, player::OverlayCorner corner) override {
+    screen_.SetOverlay(lines, corner);
+  }
   void ToggleFullscreen() override { window::ToggleFullscreen(window_, windowed_); }
   void ChangeView(ViewerAction action) override;
   std::string ViewLine() const override {
     return screen_.ShownAs() + (screen_.view().crt ? "  CRT" : "");
   }
-  void SaveScreenshot(const DisplayState& display, uint64_t retrace) override;
+  std::string SaveScreenshot(const DisplayState& display, uint64_t retrace) override;
   std::vector<std::string> ShareMoment(uint64_t retrace,
                                        const std::vector<KeyScript::Event>& events) override;
   void Wake() override;
@@ -316,11 +328,15 @@ void WindowedRun::Handle(const SDL_Event& event) {
   }
 }
 
-void WindowedRun::SaveScreenshot(const DisplayState& display, uint64_t retrace) {
+std::string WindowedRun::SaveScreenshot(const DisplayState& display, uint64_t retrace) {
+  std::string saved;
   std::string error;
-  if (!SaveAndNameScreenshot(display, retrace, options_.screenshotDirectory, name_, error)) {
+  if (!SaveAndNameScreenshot(display, retrace, options_.screenshotDirectory, name_, error,
+                             &saved)) {
     std::cerr << name_ << ": " << error << '\n';
+    return WithoutControls(error);
   }
+  return "saved " + WithoutControls(saved);
 }
 
 // Both lines on standard error and, where the system has one, on the clipboard.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/backend.h"
@@ -24,6 +25,8 @@ struct WindowOptions {
   std::vector<ScriptedKey> keys = {};
   // Not 0: the window opens paused on the picture of this retrace (--at).
   uint64_t openAt = 0;
+  // The program's own keys and what they do, for the help on the window's display.
+  std::vector<std::pair<std::string, std::string>> programKeys = {};
   // Seeking back replays the program from its start; not while a capture or a recording
   // follows the run, which cannot go back.
   bool seekBack = true;

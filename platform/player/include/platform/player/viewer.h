@@ -22,8 +22,10 @@
 #include "platform/core/display.h"
 #include "platform/core/key_script.h"
 #include "platform/player/blink.h"
+#include "platform/player/key_bindings.h"
 #include "platform/player/key_router.h"
 #include "platform/player/link.h"
+#include "platform/player/overlay.h"
 #include "platform/player/real_time.h"
 
 namespace pc::player {
@@ -33,14 +35,16 @@ class FrontEnd {
   virtual ~FrontEnd() = default;
   // Shows a picture (the one shown may come again).
   virtual void Show(const IndexedPicture& picture) = 0;
-  // The on-screen display's lines over the picture (none: no display).
-  virtual void ShowLines(const std::vector<std::string>& lines) = 0;
+  // The on-screen display's lines over the picture (none: no display), in a box near that
+  // corner (overlay.h's FitOverlay and OverlayPlace make and place it).
+  virtual void ShowLines(const std::vector<std::string>& lines, OverlayCorner corner) = 0;
   virtual void ToggleFullscreen() = 0;
   // ViewerAction::NextScaling, ToggleAspect or ToggleCrt.
   virtual void ChangeView(ViewerAction action) = 0;
   // How the picture is shown, in the viewer's words (the display's second line).
   virtual std::string ViewLine() const = 0;
-  virtual void SaveScreenshot(const DisplayState& display, uint64_t retrace) = 0;
+  // Saves a screenshot; returns what the display says of it ("saved NAME", or why not).
+  virtual std::string SaveScreenshot(const DisplayState& display, uint64_t retrace) = 0;
   // Passes on the link to the moment shown, the picture of `retrace` after `events` (where
   // the front end can: a clipboard, a message); returns the lines the display shows of it.
   virtual std::vector<std::string> ShareMoment(uint64_t /*retrace*/,
@@ -64,6 +68,14 @@ struct ViewerOptions {
   // The front end is the window: the help lists the keys that only the window has too (how
   // it shows the picture, its screenshots).
   bool window = true;
+  // The program's own keys, which the help lists before the viewer's (the words of the
+  // program's description, as its --help says them).
+  std::vector<KeyHelpLine> programKeys = {};
+  // Said for a few seconds from the first picture: how to get the keys' help.
+  std::string startHint = "F1: the keys";
+  // Said at the foot of the display from the program's end until a key dismisses it (the
+  // window: that a key closes it); empty: nothing.
+  std::string endHint = "";
 };
 
 class Viewer {
@@ -104,6 +116,7 @@ class Viewer {
  private:
   void WakeIfNeeded();
   void UpdateLines();
+  void AddHelp(std::vector<std::string>& lines) const;
   void SaveShot();
   void TakeWaitingShot();
 
@@ -134,7 +147,11 @@ class Viewer {
   std::deque<KeyEvent> heldKeys_;
 
   // The display.
+  std::vector<KeyHelpLine> programKeys_;
+  std::string startHint_;
+  std::string endHint_;
   Nanoseconds statusUntil_{0};
+  Nanoseconds startHintUntil_{0};  // set by the first picture
   bool help_ = false;
   std::string notice_;  // a word on the last viewer key, shown with the status
 };
