@@ -501,6 +501,53 @@ SmallDiskRun RunOnSmallDisk(const test_support::TempFolder& folder, size_t kb,
   return run;
 }
 
+// What is written after the run (the key file, standard output) comes before the report,
+// which says how it went: its exit code is the run's exit status.
+TEST(RunEnd, TheReportSaysHowTheOutputsAfterTheRunWent) {
+  struct Case {
+    const char* name;
+    std::string command;  // in the folder; the status of the run in ./status
+    int exitCode;
+    const char* end;
+    const char* err;
+  };
+  const std::string run = Bounce + " --headless --report run.json";
+  std::vector<Case> cases = {
+      {"a full standard output", run + " >/dev/full; echo $? >status", 1, "output failed",
+       "bounce: cannot write the standard output\n"},
+      // Ended by SIGPIPE as other programs are, quietly.
+      {"a reader that has gone", "(" + run + "; echo $? >status) | true", 141, "signal", ""},
+      {"a key file that fills the disk",
+       "mount -t tmpfs -o size=4k tmpfs disk && (head -c 1M /dev/zero >disk/fill 2>/dev/null; " +
+           run + " --save-keys disk/keys.txt >/dev/null; echo $? >status)",
+       1, "output failed", "bounce: cannot write 'disk/keys.txt': No space left on device\n"},
+  };
+  const bool smallDisks = SmallDisksCanBeMade();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool onDisk = c.command.rfind("mount", 0) == 0;
+    if (onDisk && !smallDisks) {
+      std::cerr << "skipped (no small filesystem can be made here): " << c.name << "\n";
+      continue;
+    }
+    const test_support::TempFolder folder("run-end-after");
+    fs::create_directory(folder / "disk");
+    WriteFile(folder / "script.sh", "cd '" + folder.string() + "' && " + c.command + "\n");
+    const std::string shell =
+        onDisk ? "unshare --user --map-root-user --mount /bin/sh " : "/bin/sh ";
+    const auto outcome =
+        test_support::RunCommand(shell + "'" + (folder / "script.sh").string() + "'");
+    ASSERT_EQ(ReadFile(folder / "status"), std::to_string(c.exitCode) + "\n") << outcome.err;
+    EXPECT_EQ(outcome.err, c.err);
+    const std::string report = ReadFile(folder / "run.json");
+    EXPECT_NE(report.find("\"exit_code\": " + std::to_string(c.exitCode) + ",\n  \"end\": \"" +
+                          c.end + "\""),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+  }
+}
+
 TEST(RunEnd, AVideoThatTheDiskCannotHoldKeepsTheEarlierFile) {
   if (test_support::RunCommand("command -v ffmpeg").exitCode != 0)
     GTEST_SKIP() << "ffmpeg is needed to record a video";

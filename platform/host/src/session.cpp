@@ -2,7 +2,10 @@
 // recording, the report and the closing text on standard output.
 #include "platform/host/session.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -33,8 +36,9 @@ namespace {
 
 // The text screen left at exit, as it stays in the terminal: the rows up to the last one
 // that holds anything, without trailing spaces.
-void PrintTextScreen(const DisplayState& display) {
-  if (display.mode != VideoModeText) return;
+std::string TextScreenText(const DisplayState& display) {
+  std::string text;
+  if (display.mode != VideoModeText) return text;
   const auto lines = TextScreenLines(display.text);
   size_t last = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -42,9 +46,23 @@ void PrintTextScreen(const DisplayState& display) {
   }
   for (size_t i = 0; i < last; ++i) {
     const size_t end = lines[i].find_last_not_of(' ');
-    std::cout << (end == std::string::npos ? "" : lines[i].substr(0, end + 1)) << "\n";
+    text += (end == std::string::npos ? "" : lines[i].substr(0, end + 1)) + "\n";
   }
-  std::cout.flush();
+  return text;
+}
+
+// Writes `text` on standard output; 0, or the errno of the write that failed.
+int WriteStandardOutput(const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : ENOSPC;
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return 0;
 }
 
 // The looks changed with the window's keys are kept in the settings file for the next run.
@@ -130,23 +148,52 @@ class Session {
 
   // Once the window (if any) has closed, so that what it found is in the report too: a
   // display that failed during the run ends it with exit code 1, unless a signal or a failed
-  // output ended it. Writes the report file; the exit code.
-  int End(bool displayFailed) {
+  // output ended it. Then writes the key file, standard output and the report file, in that
+  // order, so that the report says how the others went; the exit code.
+  int End(bool displayFailed, const std::vector<ScriptedKey>& keysPlayed) {
     const bool signalled = result_.reason == ProgramExit::Reason::Signal;
     if (displayFailed && !signalled && result_.reason != ProgramExit::Reason::OutputFailed) {
       result_.reason = ProgramExit::Reason::DisplayFailed;
       result_.exitCode = 1;
     }
+    std::string error;
+    if (!options_.saveKeysFile.empty()) {
+      PendingFile keys;
+      if (!keys.Create(options_.saveKeysFile, error) ||
+          !keys.WriteAll(KeyFileText(program_.name, keysPlayed), error) || !keys.Commit(error)) {
+        Say(error);
+        FailedAfterRun();
+      }
+    }
+    // Standard output as other programs treat it: a reader that has gone ends this one
+    // quietly, of SIGPIPE (once the report says so), and one that cannot be written (a full
+    // disk) is an output that failed.
+    const int written =
+        WriteStandardOutput(options_.reportToStandardOutput ? ReportJson(result_)
+                                                            : TextScreenText(result_.finalDisplay));
+    const bool readerGone = written == EPIPE && !signalled;
+    if (readerGone) {
+      result_.reason = ProgramExit::Reason::Signal;
+      result_.signalName = SignalName(SIGPIPE);
+      result_.exitCode = 128 + SIGPIPE;
+    } else if (written != 0 && written != EPIPE) {
+      Say("cannot write the standard output");
+      FailedAfterRun();
+    }
+    int exitCode = result_.exitCode;
     if (!options_.reportFile.empty() && !options_.reportToStandardOutput) {
-      std::string error;
       PendingFile report;
       if (!report.Create(options_.reportFile, error) ||
           !report.WriteAll(ReportJson(result_), error) || !report.Commit(error)) {
         Say(error);
-        if (!signalled) return 1;
+        if (!signalled && !readerGone) exitCode = 1;
       }
     }
-    return result_.exitCode;
+    if (readerGone) {
+      std::signal(SIGPIPE, SIG_DFL);
+      std::raise(SIGPIPE);
+    }
+    return exitCode;
   }
 
   const RunResult& result() const { return result_; }
@@ -154,6 +201,13 @@ class Session {
  private:
   void Say(const std::string& message) const {
     std::cerr << program_.name << ": " << message << "\n";
+  }
+
+  // An output written after the run that failed: the run's end, unless a signal ended it.
+  void FailedAfterRun() {
+    if (result_.reason == ProgramExit::Reason::Signal) return;
+    result_.reason = ProgramExit::Reason::OutputFailed;
+    result_.exitCode = 1;
   }
 
   bool OutputFailed() const {
@@ -241,7 +295,7 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
   if (options.headless) {
     HeadlessBackend backend(options.keys);
     session.Run(backend, nullptr);
-    exitCode = session.End(false);
+    exitCode = session.End(false, keysPlayed);
   } else {
     WindowOptions window;
     window.title = program.name;
@@ -275,29 +329,8 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
       session.Abandon();
       return exitCode;
     }
-    exitCode = session.End(displayFailed);
     KeepLooks(program.name, options, looks);
-  }
-  if (!options.saveKeysFile.empty()) {
-    PendingFile keys;
-    if (!keys.Create(options.saveKeysFile, error) ||
-        !keys.WriteAll(KeyFileText(program.name, keysPlayed), error) || !keys.Commit(error)) {
-      std::cerr << program.name << ": " << error << "\n";
-      if (exitCode == 0) exitCode = 1;
-    }
-  }
-  // Standard output as other programs treat it: a reader that has gone ends this one
-  // quietly (SIGPIPE, no longer needed for ffmpeg), and one that cannot be written (a full
-  // disk) is an error.
-  std::signal(SIGPIPE, SIG_DFL);
-  if (options.reportToStandardOutput) {
-    std::cout << ReportJson(session.result()) << std::flush;
-  } else {
-    PrintTextScreen(session.result().finalDisplay);
-  }
-  if (!std::cout) {
-    std::cerr << program.name << ": cannot write the standard output\n";
-    if (exitCode == 0) exitCode = 1;
+    exitCode = session.End(displayFailed, keysPlayed);
   }
   return exitCode;
 }
