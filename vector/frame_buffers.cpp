@@ -36,26 +36,38 @@ struct LineWalk {
 template <bool KnownInside>
 void WalkLine(uint8_t* work, const uint8_t* gradient, const LineWalk& line) {
   int32_t offset = line.offset;
-  int32_t err = line.err;
   const int32_t major = line.major;
   const int32_t minor = line.minor;
   const int32_t majorStep = line.majorStep;
   const int32_t minorStep = line.minorStep;
+#if defined(__i386__)
+  int32_t err = line.err;
   for (int32_t n = line.count; n != 0; --n) {
     if (KnownInside || InsideBuffer(offset)) work[offset] = gradient[offset];
     offset += majorStep;
     err += minor;
-#if defined(__i386__)
     if (err > major) {
       offset += minorStep;
       err -= major;
     }
-#else
-    const int32_t step = (major - err) >> 31;  // all ones when err exceeds major
-    offset += minorStep & step;
-    err -= major & step;
-#endif
   }
+#else
+  // The same walk with err kept one pixel ahead: ahead = err + minor - major - 1, which is
+  // 0 or more exactly when this pixel's err + minor exceeds major. Its sign is the mask at
+  // once, and the next value is ahead + minor - major, plus major back when there was no
+  // step: three operations from one pixel's test to the next, the shortest chain.
+  int32_t ahead = line.err + minor - major - 1;
+  const int32_t bothSteps = majorStep + minorStep;
+  const int32_t noMinorStep = -minorStep;
+  const int32_t advance = minor - major;
+  for (int32_t n = line.count; n != 0; --n) {
+    if (KnownInside || InsideBuffer(offset)) work[offset] = gradient[offset];
+    const int32_t noStep = ahead >> 31;  // all ones when err + minor stays within major
+    offset += bothSteps + (noMinorStep & noStep);
+    const int32_t moved = ahead + advance;  // beside the mask, not after it
+    ahead = moved + (major & noStep);
+  }
+#endif
 }
 
 // Both ends, and so every pixel between them, within the picture.
