@@ -216,7 +216,8 @@ part_web() {
 part_page() {
   [ -f "$web/index.html" ] || { missing "no $web/index.html (scripts/build.sh web)"; return; }
   [ -d tests/web/node_modules ] || { missing "no tests/web/node_modules (npm ci in tests/web)"; return; }
-  script_part "bounce and vector playing in the page beside an empty page, in turns." node -- \
+  script_part "bounce and vector playing in the page beside an empty page and a canvas
+changing 2x2 pixels a frame, in turns." node -- \
     node bench/web/page_cpu.mjs "$web"
 }
 

@@ -51,8 +51,14 @@ async function watchedPage(browser, device = {viewport: {width: 1024, height: 80
   return {page, errors};
 }
 
-async function openPage(browser, query = '', device = undefined) {
+// onscreen: as in a browser without OffscreenCanvas, the page draws into the canvas itself.
+async function openPage(browser, query = '', device = undefined, {onscreen = false} = {}) {
   const opened = await watchedPage(browser, device);
+  if (onscreen) {
+    await opened.page.addInitScript(() => {
+      delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    });
+  }
   await opened.page.goto(pageUrl(query));
   return opened;
 }
@@ -84,13 +90,13 @@ function nativeHashes(program, args) {
 async function checkCanvasShowsPicture(page) {
   const mismatch = await page.evaluate(() => {
     const picture = window.intros.picture();
-    const canvas = document.getElementById('screen');
+    const canvas = window.intros.shown();
     const kx = canvas.width / picture.width;
     const ky = canvas.height / picture.height;
     if (!Number.isInteger(kx) || !Number.isInteger(ky)) {
       return `canvas ${canvas.width}x${canvas.height} for a ${picture.width}x${picture.height} picture`;
     }
-    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const shown = canvas.data;
     const widen = (v) => (v << 2) | (v >> 4);
     for (let y = 0; y < picture.height; ++y) {
       for (let x = 0; x < picture.width; ++x) {
@@ -321,8 +327,9 @@ async function urlFuzzer(seed = 1, count = 120) {
 
 // Real time: the program's still, pressed, starts it (a click, or from the keyboard: the
 // release of that Enter must not reach the program).
-async function start(browser, program, {byKeyboard = false, device = undefined} = {}) {
-  const opened = await openPage(browser, '', device);
+async function start(browser, program, {byKeyboard = false, device = undefined,
+                                        onscreen = false} = {}) {
+  const opened = await openPage(browser, '', device, {onscreen});
   await opened.page.waitForFunction(() => window.intros.state === 'choosing');
   if (device && device.hasTouch) {
     await opened.page.tap(`#play-${program}`);
@@ -472,7 +479,8 @@ const typedKeys = [
 async function escapeEndsVector() {
   const browser = await launch();
   try {
-    const {page, errors} = await start(browser, 'vector');
+    // Drawn into the canvas itself, as where the browser has no OffscreenCanvas.
+    const {page, errors} = await start(browser, 'vector', {onscreen: true});
     await page.waitForTimeout(2000);
     for (const [code] of typedKeys) await page.keyboard.press(code);
     for (const code of ['F1', 'F12', 'F1', 'F12']) await page.keyboard.press(code);

@@ -61,6 +61,8 @@
       return {width, height, indices: Array.from(heap.subarray(at, at + width * height)),
               dac: Array.from(heap.subarray(dac, dac + 768))};
     },
+    // What the canvas shows, as the page drew it: an ImageData of its whole drawing buffer.
+    shown: () => context.getImageData(0, 0, screen.width, screen.height),
   };
 
   const $ = (id) => document.getElementById(id);
@@ -87,8 +89,12 @@
   // where the picture changed are drawn again (bounce's logos move over a still picture): the
   // browser composites again only what a frame damages, most of the cost without a GPU.
   const source = document.createElement('canvas');  // the picture at its own size
-  // Opaque: the compositor need not blend it (half the drawing's cost without a GPU).
-  const context = canvas.getContext('2d', {alpha: false});
+  // What the canvas shows: where the browser can, an OffscreenCanvas whose frames go to the
+  // compositor straight, not through the page's own (a seventh less of the browser's CPU
+  // without a GPU); else the canvas itself. Opaque: the compositor need not blend it (half
+  // the drawing's cost without a GPU).
+  const screen = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+  const context = screen.getContext('2d', {alpha: false});
   let image = null;  // the instance's RGBA pixels, seen in its memory
 
   // The picture the instance drew last, as an ImageData over its memory (no copy).
@@ -136,9 +142,9 @@
     const scale = window.devicePixelRatio || 1;
     const kx = Math.max(1, Math.floor(box.width * scale / source.width + 1e-6));
     const ky = Math.max(1, Math.floor(box.height * scale / source.height + 1e-6));
-    if (canvas.width !== source.width * kx || canvas.height !== source.height * ky) {
-      canvas.width = source.width * kx;
-      canvas.height = source.height * ky;
+    if (screen.width !== source.width * kx || screen.height !== source.height * ky) {
+      screen.width = source.width * kx;
+      screen.height = source.height * ky;
       rects = null;
     }
     context.imageSmoothingEnabled = false;
