@@ -283,16 +283,19 @@ TEST_F(ViewerFixture, TheFirstPictureSaysHowToGetTheKeysForFiveSeconds) {
 // the program's --help), then the viewer's.
 TEST_F(ViewerFixture, TheHelpListsTheProgramsKeysBeforeTheViewers) {
   ViewerOptions described;
-  described.programKeys = {{"Escape", "ends the animation"}};
+  // A program's words may be long: every one of them is in the help.
+  const std::string longWords(300, 'w');
+  described.programKeys = {{"Escape", "ends the animation"}, {"any other key", longWords}};
   Viewer shown(sleeper, frontEnd, described);
   shown.link().Start();
   shown.link().Retrace(DisplayState{}, 1);
   shown.Key({F(1), true, false});
-  ASSERT_GE(frontEnd.lines.size(), 8u);
+  ASSERT_GE(frontEnd.lines.size(), 9u);
   EXPECT_EQ(
-      std::vector<std::string>(frontEnd.lines.begin() + 2, frontEnd.lines.begin() + 8),
+      std::vector<std::string>(frontEnd.lines.begin() + 2, frontEnd.lines.begin() + 9),
       (std::vector<std::string>{"", "Keys of the program:", "Escape           ends the animation",
-                                "", "Keys of the viewer (they never reach the program):",
+                                "any other key    " + longWords, "",
+                                "Keys of the viewer (they never reach the program):",
                                 "F1               these keys on the screen (again: hide them)"}));
 }
 

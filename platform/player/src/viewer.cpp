@@ -21,9 +21,10 @@ constexpr Nanoseconds StartHintShown = std::chrono::seconds(5);
 
 // A line of the help: the keys, then what they do, in a column of its own.
 std::string HelpLine(const KeyHelpLine& help) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%-16s %s", help.keys.c_str(), help.does.c_str());
-  return line;
+  constexpr size_t KeysColumn = 16;
+  std::string line = help.keys;
+  line.resize(std::max(line.size(), KeysColumn), ' ');
+  return line + " " + help.does;
 }
 
 // Whole seconds of machine time as retraces.
