@@ -4,11 +4,12 @@
 # operation it is compared with, and the ratio), the files' sizes, whole headless runs and
 # recordings, the whole-run scripts of bench/ (the start without a window, the capture beside
 # ffmpeg, the window beside DOSBox, the DOSBox speed the .EXEs need, a clean build), the
-# browser's real-time figures, the page's CPU beside an empty page, the test suites' times
+# browser's real-time figures, the page's CPU beside an empty page, how long a moment's link
+# takes to open, the test suites' times
 # and, when asked for by name, the fresh-machine check.
 #
 #   bench/figures.sh [PART]...   (default: every part but fresh-machine)
-# Parts: benchmarks sizes runs start capture window first dos build web page suites
+# Parts: benchmarks sizes runs start capture window first dos build web page moments suites
 # fresh-machine.
 # BUILD (default build/default) and WEB_BUILD (default build/web) name the builds measured.
 # Each part is a section of the file with its own date and machine: the parts not run keep
@@ -18,8 +19,9 @@ cd "$(dirname "$0")/.."
 build=${BUILD:-build/default}
 web=${WEB_BUILD:-build/web}
 out=docs/figures.md
-all_parts=(benchmarks sizes runs start capture window first dos build web page suites fresh-machine)
-default_parts=(benchmarks sizes runs start capture window first dos build web page suites)
+all_parts=(benchmarks sizes runs start capture window first dos build web page moments suites
+  fresh-machine)
+default_parts=(benchmarks sizes runs start capture window first dos build web page moments suites)
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${default_parts[@]}")
 for part in "${parts[@]}"; do
@@ -221,6 +223,14 @@ changing 2x2 pixels a frame, in turns." node -- \
     node bench/web/page_cpu.mjs "$web"
 }
 
+# moments: from the page's start to a moment's picture, paused, beside the same at r1.
+part_moments() {
+  [ -f "$web/index.html" ] || { missing "no $web/index.html (scripts/build.sh web)"; return; }
+  [ -d tests/web/node_modules ] || { missing "no tests/web/node_modules (npm ci in tests/web)"; return; }
+  script_part "moments' links opened in the page, each beside the same program at r1." node -- \
+    node bench/web/moment_open.mjs "$web"
+}
+
 # suites: the wall time of each test suite as its preset runs it.
 part_suites() {
   local seconds
@@ -260,6 +270,7 @@ title() {
     build) echo "A clean build" ;;
     web) echo "The page in the browser" ;;
     page) echo "The page's CPU beside an empty page" ;;
+    moments) echo "Opening a moment in the page" ;;
     suites) echo "The test suites" ;;
     fresh-machine) echo "The fresh-machine check" ;;
   esac

@@ -6,6 +6,7 @@
 //                                                       touch screens, W x H CSS pixels
 //   node browser_test.mjs url-fuzzer [SEED [COUNT]]        hostile addresses against native
 //   node browser_test.mjs embed                           the player in an archive's <iframe>
+//   node browser_test.mjs moments                         links to moments against native
 //   node browser_test.mjs screenshot FILE.png             the page as it opens
 // Paths from the environment: INTROS_PAGE (index.html), INTROS_NATIVE_BOUNCE,
 // INTROS_NATIVE_VECTOR (the native programs), INTROS_RETRACE_HASHES (the native hasher);
@@ -228,7 +229,10 @@ function generatedUrl(next) {
 async function expectedOutcome(query) {
   const entries = [...new URLSearchParams(query)];
   const names = entries.map(([key]) => key);
-  if (!names.includes('headless')) return {chooser: true};  // not the deterministic mode
+  if (!names.includes('headless')) {
+    // Not the deterministic mode: the chooser, or a moment's link that plays (or is refused).
+    return names.includes('at') ? {moment: true} : {chooser: true};
+  }
   const plays = entries.filter(([key]) => key === 'play').map(([, value]) => value);
   if (entries.some(([key, value]) => (key + value).includes('\0') || key === '')) {
     return {fails: true};
@@ -278,7 +282,7 @@ async function tryAddress(page, errors, query) {
   const expected = await expectedOutcome(query);
   const what = `?${query}`;
   await page.goto(pageUrl(what));
-  await page.waitForFunction(() => ['done', 'failed', 'choosing'].includes(window.intros.state),
+  await page.waitForFunction(() => ['done', 'failed', 'choosing', 'playing'].includes(window.intros.state),
                              null, {timeout: 60000})
     .catch(() => assert.fail(`${what} hangs`));
   const run = await page.evaluate(() => ({
@@ -287,6 +291,8 @@ async function tryAddress(page, errors, query) {
   assert.deepEqual(errors, [], what);
   if (expected.chooser) {
     assert.equal(run.state, 'choosing', what);
+  } else if (expected.moment) {
+    assert.ok(['playing', 'failed'].includes(run.state), `${what}: ${run.state}`);
   } else if (expected.fails) {
     assert.equal(run.state, 'failed', `${what} is refused`);
     assert.match(run.error, /^[^\x00-\x1f\x7f]+$/, `${what}: one line, no control byte`);
@@ -307,7 +313,7 @@ async function urlFuzzer(seed = 1, count = 120) {
   const urls = [...namedUrls];
   while (urls.length < namedUrls.length + count) urls.push(generatedUrl(next));
   const browser = await launch();
-  const tally = {done: 0, failed: 0, choosing: 0};
+  const tally = {done: 0, failed: 0, choosing: 0, playing: 0};
   try {
     // A few pages at once, each taking the next address.
     let taken = 0;
@@ -322,7 +328,8 @@ async function urlFuzzer(seed = 1, count = 120) {
     await browser.close();
   }
   console.log(`${urls.length} addresses (seed ${seed}): ${tally.done} ran as native, ` +
-              `${tally.failed} refused with one line, ${tally.choosing} not in the deterministic mode`);
+              `${tally.failed} refused with one line, ${tally.choosing} not in the deterministic mode, ` +
+              `${tally.playing} moments playing`);
 }
 
 // Real time: the program's still, pressed, starts it (a click, or from the keyboard: the
@@ -737,6 +744,131 @@ async function rendererCpu() {
   }
 }
 
+// The picture on the page's screen, read in the page: its retrace and its hash as the native
+// hasher computes it (FNV-1a over the width and height, two bytes each low first, every
+// pixel's DAC index and the 768 DAC bytes), and whether the run is paused.
+function shownMoment() {
+  const intros = window.intros;
+  const picture = intros.picture();
+  const viewer = intros.viewer;
+  if (!picture || !viewer) return null;
+  let hash = 0xCBF29CE484222325n;
+  const mix = (byte) => {
+    hash = BigInt.asUintN(64, (hash ^ BigInt(byte)) * 0x100000001B3n);
+  };
+  for (const size of [picture.width, picture.height]) {
+    mix(size & 0xFF);
+    mix(size >> 8);
+  }
+  for (const index of picture.indices) mix(index);
+  for (const byte of picture.dac) mix(byte);
+  return {retrace: viewer.retrace, paused: viewer.paused, arrived: viewer.arrived,
+          hash: hash.toString(16).padStart(16, '0')};
+}
+
+// Opens `query` and waits for the moment it names to be on the screen, paused.
+async function openMoment(page, query, retrace) {
+  await page.goto(pageUrl(query));
+  await page.waitForFunction((want) => {
+    const viewer = window.intros.viewer;
+    return window.intros.state === 'failed' ||
+      (viewer && viewer.paused && viewer.arrived && viewer.retrace === want &&
+       window.intros.firstPictureMs !== null);
+  }, retrace, {timeout: 30000});
+  assert.equal(await page.evaluate(() => window.intros.error), null, query);
+  return page.evaluate(shownMoment);
+}
+
+// A moment's link opens the page paused on exactly the native headless picture of that
+// retrace, key events included; the link the page gives of it (Shift+F2, the control) opens
+// the same picture again; a key goes on without reaching the program; hostile moments are
+// refused with one line.
+async function moments() {
+  const table = [
+    {program: 'bounce', at: 'r1', retrace: 1},
+    {program: 'bounce', at: 'r600', retrace: 600},
+    {program: 'bounce', at: 'r1300', retrace: 1300, keys: [['tap', 'space@r1200']]},
+    {program: 'bounce', at: 'r1215', retrace: 1215, keys: [['tap', 'space@r1200']]},
+    {program: 'bounce', at: '18.3s', retrace: 1282, keys: [['tap', 'space@r1200']]},
+    {program: 'vector', at: 'r875', retrace: 875},
+    {program: 'vector', at: '12.5s', retrace: 876},
+    {program: 'vector', at: 'r4000', retrace: 4000,
+     keys: [['tap', 'x@r1000'], ['press', 'a@r2000'], ['release', 'a@r2100']]},
+    {program: 'vector', at: 'r30', retrace: 30},
+    {program: 'vector', at: 'r740', retrace: 740, keys: [['tap', 'esc@r700']]},
+    {program: 'vector', at: 'r800', retrace: 800, keys: [['tap', 'esc@r700']]},
+  ];
+  const browser = await launch();
+  try {
+    const {page, errors} = await watchedPage(browser);
+    for (const moment of table) {
+      const keys = moment.keys || [];
+      const query = new URLSearchParams([['play', moment.program], ['at', moment.at], ...keys]);
+      const what = `?${query}`;
+      const expected = nativeHashes(moment.program, [
+        ...keys.map(([action, value]) => `--${action}=${value}`), `--stop=r${moment.retrace}`]);
+      const shown = await openMoment(page, query.toString(), moment.retrace);
+      assert.equal(shown.hash, expected[moment.retrace - 1], `${what}: the picture of r${moment.retrace}`);
+      await page.waitForTimeout(150);
+      assert.deepEqual(await page.evaluate(shownMoment), shown, `${what}: paused`);
+      if (moment.retrace < 1000 && moment.keys === undefined && moment.program === 'bounce') continue;
+      // The link the page gives of it, by the key and by the control, opens the same picture.
+      for (const ask of ['key', 'control']) {
+        await page.evaluate(() => { window.intros.moment = null; });
+        if (ask === 'key') {
+          await page.keyboard.press('Shift+F2');
+        } else {
+          await page.click('#link-moment');
+        }
+        await page.waitForFunction(() => window.intros.moment !== null);
+        const given = await page.evaluate(() => ({
+          ...window.intros.moment, field: document.getElementById('moment').value}));
+        assert.equal(given.field, given.link, what);
+        assert.ok(given.commandLine.startsWith(`${moment.program} --at r${moment.retrace}`),
+                  given.commandLine);
+        assert.equal((await openMoment(page, new URL(given.link).search.slice(1),
+                                       moment.retrace)).hash, shown.hash, `${what}: ${given.link}`);
+      }
+    }
+
+    // A key goes on from the moment, and does not reach the program: bounce plays on as it
+    // does without a key.
+    const unkeyed = nativeHashes('bounce', ['--stop=r900']);
+    await openMoment(page, 'play=bounce&at=r600', 600);
+    await page.keyboard.press('KeyX');
+    await page.waitForFunction(() => window.intros.viewer.retrace > 620);
+    const going = await page.evaluate(shownMoment);
+    assert.equal(going.paused, false);
+    assert.equal(going.hash, unkeyed[going.retrace - 1], 'the key that went on reached bounce');
+
+    assert.deepEqual(errors, []);
+
+    // Hostile moments: one line (the program says it on the console too), shown as text,
+    // nothing else on the page.
+    const elements = await page.evaluate(() => document.querySelectorAll('*').length);
+    const thrown = [];
+    page.on('pageerror', (error) => thrown.push(String(error)));
+    for (const at of ['r0', 'r42052', '600.001s', '1.2345s', '', '<img src=x onerror=alert(1)>',
+                      'r5\n', '-1ms', 'r1e3']) {
+      await page.goto(pageUrl(new URLSearchParams([['play', 'bounce'], ['at', at]]).toString()));
+      await page.waitForFunction(() => ['failed', 'playing'].includes(window.intros.state));
+      const run = await page.evaluate(() => ({
+        state: window.intros.state, error: window.intros.error,
+        status: document.getElementById('status').textContent,
+        elements: document.querySelectorAll('*').length,
+        images: document.querySelectorAll('img').length}));
+      assert.equal(run.state, 'failed', `at=${at}`);
+      assert.match(run.error, /^bounce: [^\x00-\x1f\x7f]*--at[^\x00-\x1f\x7f]*$/, `at=${at}`);
+      assert.equal(run.status, run.error);
+      assert.equal(run.images, 0);
+      assert.equal(run.elements, elements);
+    }
+    assert.deepEqual(thrown, []);
+  } finally {
+    await browser.close();
+  }
+}
+
 // An archive's page on file:// that embeds the player in an <iframe> and drives it by
 // postMessage: the messages it sends, and the answers it got.
 function embeddingPage(folder, query, width, height) {
@@ -756,7 +888,8 @@ window.send = (message) => document.getElementById('player').contentWindow.postM
 
 // Embedded: just the player, 4:3 in a frame of any shape, its still until a play message;
 // only the documented messages of the embedding page are taken, and none reaches the page as
-// markup.
+// markup; play, pause, seek to a retrace or a time (the native picture of it, paused) and
+// state drive it; opened at a moment it shows that moment.
 async function embed() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'intros-embed-'));
   const browser = await launch();
@@ -819,6 +952,42 @@ async function embed() {
     assert.equal(playing.state, 'playing');
     assert.ok(playing.retrace > 35, JSON.stringify(playing));
     assert.ok(Math.abs(playing.seconds - playing.retrace / RetraceHz) < 0.001);
+
+    // Paused, sought to a retrace and to a time: the native picture of that retrace, paused.
+    const [paused] = await exchange({intros: 'pause'});
+    assert.equal(paused.paused, true, JSON.stringify(paused));
+    const native = nativeHashes('vector', ['--stop=r900']);
+    for (const [at, retrace] of [['r600', 600], ['12.5s', 876], ['r30', 30]]) {
+      const [sought] = await exchange({intros: 'seek', at});
+      assert.equal(sought.intros, 'state', `${at}: ${JSON.stringify(sought)}`);
+      await frame.waitForFunction((want) => {
+        const viewer = window.intros.viewer;
+        return viewer && viewer.arrived && viewer.retrace === want;
+      }, retrace);
+      const [state] = await exchange({intros: 'state'});
+      assert.deepEqual(state, {intros: 'state', program: 'vector', state: 'playing', retrace,
+                               seconds: Math.round(retrace / RetraceHz * 1000) / 1000,
+                               paused: true});
+      assert.equal((await frame.evaluate(shownMoment)).hash, native[retrace - 1], at);
+    }
+    // Moments the grammar refuses, with its own words.
+    for (const at of ['r0', 'r42052', '1.2345s', 'soon']) {
+      const [answer] = await exchange({intros: 'seek', at});
+      assert.equal(answer.intros, 'refused', at);
+      assert.match(answer.why, /^at takes WHEN/, at);
+    }
+    const [going] = await exchange({intros: 'play'});
+    assert.equal(going.paused, false);
+
+    // Embedded at a moment, the frame opens on it, paused.
+    await page.goto(embeddingPage(folder, '?embed&play=vector&at=r700&tap=esc@r650', 320, 240));
+    const moment = page.frames().find((f) => f !== page.mainFrame());
+    await moment.waitForFunction(() => {
+      const viewer = window.intros.viewer;
+      return viewer && viewer.arrived && viewer.paused && viewer.retrace === 700;
+    });
+    assert.equal((await moment.evaluate(shownMoment)).hash,
+                 nativeHashes('vector', ['--tap=esc@r650', '--stop=r700'])[699]);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
@@ -910,6 +1079,7 @@ const cases = {
   'url-fuzzer': () => urlFuzzer(Number(rest[0] || 1), Number(rest[1] || 120)),
   screenshot: () => screenshot(rest[0]),
   embed,
+  moments,
 };
 if (!(test in cases)) {
   console.error(`browser_test.mjs: no case called ${test}`);

@@ -54,10 +54,11 @@ const introsEmbed = (() => {
   }
 
   // Takes the messages of the embedding page for `player`, an object with play(), pause(),
-  // seek(when) (each returns null, or why it cannot) and state().
+  // seek(when) (each returns null, or why it cannot; seek may return it as a promise) and
+  // state().
   function listen(player) {
     if (window.parent === window) return;
-    window.addEventListener('message', (event) => {
+    window.addEventListener('message', async (event) => {
       if (event.source !== window.parent) return;
       const message = parse(event.data);
       if (message === null) return;
@@ -65,7 +66,7 @@ const introsEmbed = (() => {
       if (why === null) {
         if (message.command === 'play') why = player.play();
         if (message.command === 'pause') why = player.pause();
-        if (message.command === 'seek') why = player.seek(message.at);
+        if (message.command === 'seek') why = await player.seek(message.at);
       }
       answer(event, why === null ? {intros: 'state', ...player.state()} :
         {intros: 'refused', why: String(why)});

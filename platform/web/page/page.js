@@ -15,9 +15,15 @@
 // code and the report that --report writes; an address it cannot take leaves the state
 // 'failed' and the one-line message in intros.error.
 //
+// A moment's link, index.html?play=NAME&at=WHEN&tap=KEY@WHEN..., opens the player paused on
+// the picture of that retrace after those key events (the machine runs ahead to it before the
+// first picture is shown); a key or a click on the picture goes on. Shift+F2 or the "Link to
+// this moment" control gives the link to the moment shown: copied where the browser allows
+// it, and shown to select (intros.moment).
+//
 // Embedded in another page, index.html?embed&play=NAME shows only the player, the largest
 // 4:3 box of its frame, with the program's still until a click or the embedding page's
-// message starts it (embed.js: the messages it takes).
+// message starts it (embed.js: the messages it takes); with at=WHEN it opens on that moment.
 'use strict';
 (() => {
   const RetraceHz = 25175000 / 359200;
@@ -37,7 +43,8 @@
     retraceTimes: [],  // real time: performance.now() when each retrace fell due
     exitCode: null,
     report: null,      // the text of --report
-    firstPictureMs: null,  // from the click to the first picture drawn
+    firstPictureMs: null,  // from the click (a moment's link: the page's start) to the first picture
+    moment: null,      // the last link to a moment: {commandLine, link}
     // Real time: where the run is and what the viewer's display shows, or null:
     //   retrace   the retrace of the picture shown
     //   paused, seeking (running ahead to a step's or a seek's target), speed ('1x', 'max', ...)
@@ -237,12 +244,12 @@
     if (!prepared[name]) prepared[name] = instantiate(name);
   }
 
-  async function play(name, clickMs) {
+  async function play(name, clickMs, extra = []) {
     leave();
     let args;
     try {
-      // Embedded, the address names only the program.
-      args = params.has('embed') ? [] : addressCommand(params).args;
+      // The address's options (embed is the page's own), and the moment a seek asks for.
+      args = addressCommand([...params].filter(([key]) => key !== 'embed')).args.concat(extra);
     } catch (error) {
       fail(error.message);
       return;
@@ -262,6 +269,7 @@
       scheduleDraw();
     };
     instance.onLook = scheduleDraw;
+    instance.onMoment = (commandLine, query) => showMoment(commandLine, query);
     instance.onFailed = fail;
     instance.onEnded = (exitCode, report) => {
       run.ended = true;
@@ -362,6 +370,29 @@
     } else {
       navigator.keyboard.unlock();
     }
+  });
+
+  // The link to a moment: the page's own address with the moment's query. The clipboard takes
+  // it where the browser allows; the field shows it either way, as text.
+  const momentField = $('moment');
+  function showMoment(commandLine, query) {
+    const link = location.href.split(/[?#]/)[0] + query;
+    intros.moment = {commandLine, link};
+    momentField.value = link;
+    momentField.hidden = false;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).catch(() => momentField.select());
+    } else {
+      momentField.select();
+    }
+  }
+  $('link-moment').addEventListener('click', () => {
+    if (current) current.instance._intros_link_moment();
+    monitor.focus();
+  });
+  // Where a moment's link opened the run paused, a click on the picture goes on.
+  monitor.addEventListener('click', () => {
+    if (current && !current.ended) current.instance._intros_go_on();
   });
 
   $('fullscreen').addEventListener('click', () => {
@@ -471,55 +502,71 @@
     if (intros.state === 'loading') intros.state = 'choosing';
   }
 
-  // Embedded: the still of `name` in the frame, until a click on it or a play message.
+  // Embedded: the still of `name` in the frame, until a click on it or a play message; with
+  // at=WHEN, that moment at once.
   async function runEmbedded(params) {
-    let name = null;
-    for (const [key, value] of params) {
-      if (key === 'embed' && value === '') continue;
-      if (key !== 'play' || name !== null) {
-        throw new Error(`the embedded player takes embed and play=NAME once, not ${
-          JSON.stringify(key)}`);
-      }
-      name = value;
-    }
-    if (name === null) name = 'bounce';
-    if (!Object.hasOwn(programs, name)) {
-      throw new Error(`no program called ${JSON.stringify(name)} (bounce or vector)`);
-    }
+    const {name} = addressCommand([...params].filter(([key]) => key !== 'embed'));
     document.body.classList.add('embed');
     chooser.hidden = true;
     player.hidden = false;
+    const start = $('start');
+    const begin = (extra = []) => {
+      if (intros.state !== 'ready') return;
+      start.hidden = true;
+      play(name, performance.now(), extra);
+    };
+    introsEmbed.listen({
+      play() {
+        if (intros.state === 'ready') begin();
+        if (intros.state === 'ended') play(name, performance.now());
+        if (intros.state === 'playing') current.instance._intros_set_paused(0);
+        return null;
+      },
+      pause() {
+        if (intros.state === 'playing') current.instance._intros_set_paused(1);
+        return null;
+      },
+      async seek(when) {
+        // The moment is read as --at reads it, by a run or, before one, by the instance ready
+        // for it.
+        const instance = intros.state === 'playing' || intros.state === 'ended' ?
+          current.instance : await prepared[name];
+        instance.stringToUTF8(when, instance._intros_text(), 64);
+        const why = instance._intros_seek();  // before a run, only read
+        if (why) return instance.UTF8ToString(why);
+        if (intros.state === 'ready') begin([`--at=${when}`]);
+        return null;
+      },
+      state() {
+        const viewer = intros.viewer;
+        const retrace = viewer ? viewer.retrace : 0;
+        return {program: name, state: intros.state, retrace,
+                seconds: Math.round(retrace / RetraceHz * 1000) / 1000,
+                paused: viewer ? viewer.paused : false};
+      },
+    });
+    prepare(name);
+    if (params.has('at')) {
+      Object.assign(intros, {state: 'ready', program: name});
+      begin();
+      return;
+    }
     const still = await instantiate(name);
     still.callMain(['--headless', '--stop', programs[name].still]);
     if (still._intros_draw()) {
       copyPicture(still, source);
       present();
     }
-    prepare(name);
     Object.assign(intros, {state: 'ready', program: name});
-    const start = $('start');
-    const begin = () => {
-      if (intros.state !== 'ready') return;
-      start.hidden = true;
-      play(name, performance.now());
-    };
     start.hidden = false;
-    start.addEventListener('click', begin);
-    monitor.addEventListener('click', begin);
-    introsEmbed.listen({
-      play() {
-        if (intros.state === 'ready') begin();
-        if (intros.state === 'ended') play(name, performance.now());
-        return null;
-      },
-      pause: () => 'this player cannot pause yet',
-      seek: () => 'this player cannot seek yet',
-      state() {
-        const retrace = intros.state === 'ready' ? 0 : intros.retraceTimes.length;
-        return {program: name, state: intros.state, retrace,
-                seconds: Math.round(retrace / RetraceHz * 1000) / 1000, paused: false};
-      },
-    });
+    start.addEventListener('click', () => begin());
+    monitor.addEventListener('click', () => begin());
+  }
+
+  // A moment's link: the player at once, on that moment.
+  async function openMoment(params) {
+    const {name} = addressCommand(params);
+    await play(name, pageStart);
   }
 
   // A run that cannot be made, said on the page and in intros.error.
@@ -532,8 +579,10 @@
     status.textContent = message;
   }
 
+  const pageStart = performance.now();
   const params = new URLSearchParams(location.search);
-  const mode = params.has('headless') ? runHeadless : params.has('embed') ? runEmbedded : showStills;
+  const mode = params.has('headless') ? runHeadless : params.has('embed') ? runEmbedded :
+    params.has('at') ? openMoment : showStills;
   mode(params).catch((error) => {
     fail(error instanceof Error ? error.message : String(error));
     console.error(error);

@@ -1,7 +1,8 @@
 // What the program tells the page: each retrace, the program's end, or arguments it refused
-// (the one-line message), a program that plays again after its end (a seek back), and that
-// there is something new to look at (intros_draw). The page sets onRetrace, onEnded,
-// onFailed, onPlaying and onLook on the instance it made. And the program's sleep (page_sleeper.h), which a wake from the page ends early.
+// (the one-line message), a program that plays again after its end (a seek back), that
+// there is something new to look at (intros_draw), and the link to a moment (the command line
+// and the page's query). The page sets onRetrace, onEnded, onFailed, onPlaying, onLook and
+// onMoment on the instance it made. And the program's sleep (page_sleeper.h), which a wake from the page ends early.
 mergeInto(LibraryManager.library, {
   intros_page_retrace: function (retrace, timeMs, hashHigh, hashLow) {
     if (Module['onRetrace']) Module['onRetrace'](retrace, timeMs, hashHigh >>> 0, hashLow >>> 0);
@@ -14,6 +15,9 @@ mergeInto(LibraryManager.library, {
   },
   intros_page_playing: function () {
     if (Module['onPlaying']) Module['onPlaying']();
+  },
+  intros_page_moment: function (commandLine, query) {
+    if (Module['onMoment']) Module['onMoment'](UTF8ToString(commandLine), UTF8ToString(query));
   },
   intros_page_failed: function (message) {
     if (Module['onFailed']) Module['onFailed'](UTF8ToString(message));

@@ -6,6 +6,8 @@
 
 #include "platform/core/key_positions.h"
 #include "platform/core/report.h"
+#include "platform/options/moment_link.h"
+#include "platform/player/key_bindings.h"
 
 extern "C" {
 // The page's side (library.js).
@@ -13,38 +15,53 @@ void intros_page_retrace(double retrace, double timeMs, uint32_t hashHigh, uint3
 void intros_page_look();
 void intros_page_ended(int exitCode, const char* report);
 void intros_page_playing();
+void intros_page_moment(const char* commandLine, const char* query);
 }
 
 namespace pc::web {
 namespace {
 
-// Tells the page of every retrace as it falls due, with the moment on the page's clock.
+// Tells the page of every retrace as it falls due, with the moment on the page's clock; not
+// of those a step, a seek or a moment's link runs ahead through, which fall due all at once
+// (a call into the page for each would be most of a long seek's time).
 class RetraceTimes final : public DisplaySink {
  public:
+  explicit RetraceTimes(const player::MachineClock& clock) : clock_(clock) {}
   void Retrace(const DisplayState&, uint64_t retrace) override {
+    if (clock_.runningAhead()) return;
     intros_page_retrace(static_cast<double>(retrace), emscripten_get_now(), 0, 0);
   }
+
+ private:
+  const player::MachineClock& clock_;
 };
 
 }  // namespace
 
 namespace {
 
-player::ViewerOptions PageViewer(const std::vector<ScriptedKey>& script) {
+player::ViewerOptions PageViewer(const std::vector<ScriptedKey>& script, uint64_t openAt) {
   player::ViewerOptions options;
   options.keys = script;
   options.window = false;
+  options.openAt = openAt;
   return options;
+}
+
+// Shift, Ctrl, Alt and the logo keys may begin a viewer key's chord.
+bool IsModifier(uint16_t position) {
+  return position >= static_cast<uint16_t>(KeyPosition::LeftCtrl) &&
+         position <= static_cast<uint16_t>(KeyPosition::RightGui);
 }
 
 }  // namespace
 
-PageRun::PageRun(const std::vector<ScriptedKey>& script)
-    : viewer_(sleeper_, *this, PageViewer(script)) {}
+PageRun::PageRun(const std::vector<ScriptedKey>& script, uint64_t openAt)
+    : viewer_(sleeper_, *this, PageViewer(script, openAt)), openedPaused_(openAt != 0) {}
 
 RunResult PageRun::Run(ProgramEntry entry, const MachineSetup& setup) {
   RunResult result;
-  RetraceTimes times;
+  RetraceTimes times(viewer_.link().clock());
   name_ = setup.command;
   viewer_.link().Start();
   viewer_.Play([&] {
@@ -66,6 +83,13 @@ RunResult PageRun::Run(ProgramEntry entry, const MachineSetup& setup) {
 int PageRun::Key(const char* code, bool pressed, bool repeat) {
   const std::optional<uint16_t> position = KeyPositionNamed(code);
   does_ = PageDoesNothing;
+  openedPaused_ = openedPaused_ && viewer_.link().Status().paused;
+  if (openedPaused_ && position && pressed && !repeat && !IsModifier(*position) &&
+      player::BindingFor(*position, {}) == nullptr) {
+    // Its release, of a key the router never saw go down, is not sent either.
+    GoOn();
+    return does_;
+  }
   const bool dismissed = viewer_.dismissed();
   viewer_.Key({position.value_or(0), pressed, repeat});
   // The text screen the program left stays until a key.
@@ -78,6 +102,30 @@ bool PageRun::Look() {
   viewer_.Update();
   viewer_.ShowLeftScreen();
   return picture_.TakeFresh();
+}
+
+void PageRun::SetPaused(bool paused) {
+  openedPaused_ = false;
+  viewer_.link().SetPaused(paused);
+}
+
+void PageRun::GoOn() {
+  if (openedPaused_ && viewer_.link().Status().paused) viewer_.link().SetPaused(false);
+  openedPaused_ = false;
+}
+
+void PageRun::SeekTo(uint64_t retrace) {
+  openedPaused_ = false;
+  player::PlayerLink& link = viewer_.link();
+  link.SetPaused(true);
+  link.SeekTo(retrace);
+}
+
+std::vector<std::string> PageRun::ShareMoment(uint64_t retrace,
+                                              const std::vector<KeyScript::Event>& events) {
+  const MomentLink link = LinkToMoment(name_, events, retrace, "");
+  intros_page_moment(link.commandLine.c_str(), link.pageLink.c_str());
+  return {link.commandLine, "index.html" + link.pageLink};
 }
 
 void PageRun::Wake() {

@@ -29,7 +29,10 @@ enum PageDoes : int {
 
 class PageRun final : public player::FrontEnd {
  public:
-  explicit PageRun(const std::vector<ScriptedKey>& script);
+  // `openAt` not 0: the run opens paused on the picture of that retrace (a moment's link),
+  // and while it stays paused there the first key that is not the viewer's goes on (it does
+  // not reach the program).
+  PageRun(const std::vector<ScriptedKey>& script, uint64_t openAt);
 
   // Runs the program, again from the start for every seek back, until the page asks to quit
   // (a run that has ended waits for either); the last run's result.
@@ -44,6 +47,13 @@ class PageRun final : public player::FrontEnd {
   // How long the page may wait before it looks again without being told.
   int WaitMs() const { return viewer_.WaitMs(); }
   void Quit() { viewer_.link().RequestQuit(); }
+  // The embedding page's commands: pause or go on; go to retrace `retrace`, paused.
+  void SetPaused(bool paused);
+  // A click on the picture: goes on where a moment's link opened the run paused.
+  void GoOn();
+  void SeekTo(uint64_t retrace);
+  // The link to the moment shown, as the viewer's key gives it (the page's control).
+  void LinkMoment() { viewer_.Do(player::ViewerAction::LinkMoment); }
 
   // What the page's tests read: where the run is and what the display says, as JSON.
   std::string StateJson();
@@ -61,6 +71,9 @@ class PageRun final : public player::FrontEnd {
   void ChangeView(player::ViewerAction) override {}
   std::string ViewLine() const override;
   std::string SaveScreenshot(const DisplayState&, uint64_t) override { return ""; }
+  // The page copies and shows the link (its address is the page's own).
+  std::vector<std::string> ShareMoment(uint64_t retrace,
+                                       const std::vector<KeyScript::Event>& events) override;
   void Wake() override;
 
  private:
@@ -70,7 +83,8 @@ class PageRun final : public player::FrontEnd {
   PageOverlay overlay_;
   std::string name_;  // the program's
   int does_ = PageDoesNothing;
-  bool ended_ = false;  // the last run of the program ended (a seek back may play it again)
+  bool ended_ = false;         // the last run of the program ended (a seek back may play it again)
+  bool openedPaused_ = false;  // still paused where a moment's link opened it
 };
 
 }  // namespace pc::web

@@ -20,6 +20,7 @@
 #include "platform/core/report.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/pc_hardware.h"
+#include "platform/options/option_table.h"
 
 extern "C" {
 // The page's side (library.js).
@@ -98,7 +99,7 @@ int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
   if (options.stop) setup.stopAt = TimeOf(*options.stop);
 
   if (!options.headless) {
-    player.realTime.emplace(options.keys);
+    player.realTime.emplace(options.keys, options.at ? RetraceAt(*options.at) : 0);
     return player.realTime->Run(entry, setup).exitCode;
   }
   HeadlessBackend backend(options.keys);
@@ -214,6 +215,46 @@ EMSCRIPTEN_KEEPALIVE const char* intros_state() {
 EMSCRIPTEN_KEEPALIVE double intros_screen_key_hold_ms() {
   constexpr uint64_t ScreenKeyHoldRetraces = 3;
   return 1000.0 * static_cast<double>(ScreenKeyHoldRetraces) / pc::RetraceHz;
+}
+
+// Where the page writes a short text for the calls below (a WHEN of the embedding page's seek),
+// NUL-terminated, as for intros_key_code.
+EMSCRIPTEN_KEEPALIVE char* intros_text() {
+  static char text[64];
+  return text;
+}
+
+// The embedding page's commands: pause (1) or go on (0); go to the WHEN in intros_text(),
+// paused, read as --at reads it: null, or why it cannot.
+EMSCRIPTEN_KEEPALIVE void intros_set_paused(int paused) {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (player.realTime) player.realTime->SetPaused(paused != 0);
+}
+EMSCRIPTEN_KEEPALIVE const char* intros_seek() {
+  pc::web::Player& player = pc::web::ThePlayer();
+  static std::string error;
+  std::optional<pc::Moment> at;
+  char* text = intros_text();
+  text[63] = '\0';
+  if (!pc::ApplyAt(text, at, error)) {
+    error = "at " + error;
+    return error.c_str();
+  }
+  if (player.realTime) player.realTime->SeekTo(pc::RetraceAt(*at));
+  return nullptr;
+}
+
+// A click on the picture: where a moment's link opened the run paused, it goes on.
+EMSCRIPTEN_KEEPALIVE void intros_go_on() {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (player.realTime) player.realTime->GoOn();
+}
+
+// The link to the moment shown, as Shift+F2 gives it: the page is told (onMoment) once the
+// machine has arrived there.
+EMSCRIPTEN_KEEPALIVE void intros_link_moment() {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (player.realTime) player.realTime->LinkMoment();
 }
 
 // Ends the run: the program stops at its next wait, or leaves the ended run's wait.
