@@ -721,14 +721,19 @@ TEST_F(WindowOnXvfb, ASignalEndsAPausedRun) {
   const test_support::TempFolder folder("viewer-paused-signal");
   const std::filesystem::path pidFile = folder / "pid";
   std::thread killer([&] {
-    if (!FindWindow(x, "bounce", std::chrono::steady_clock::now() + 20s)) return;
-    std::this_thread::sleep_for(300ms);
+    const Window window = FindWindow(x, "bounce", std::chrono::steady_clock::now() + 20s);
+    if (!window) return;
+    // The window may show before the machine has run ahead to r300 (slowly, under a
+    // sanitizer on a busy machine): a screenshot waits until it has arrived.
+    Shell("xdotool windowfocus --sync " + std::to_string(window) + " key Print");
+    WaitFor(Written(folder / "bounce-0001.png"), std::chrono::steady_clock::now() + 20s);
     const pid_t pid = static_cast<pid_t>(std::stol(ReadFile(pidFile)));
     kill(pid, SIGTERM);
   });
   const auto outcome = test_support::RunCommand(
-      "timeout -s KILL 20 sh -c '" + std::string(BOUNCE_PATH) + " --at r300 --report " +
-      (folder / "run.json").string() + " & echo $! >" + pidFile.string() + "; wait $!'");
+      "cd " + folder.string() + " && timeout -s KILL 30 sh -c '" + std::string(BOUNCE_PATH) +
+      " --at r300 --report " + (folder / "run.json").string() + " & echo $! >" + pidFile.string() +
+      "; wait $!'");
   killer.join();
   EXPECT_EQ(outcome.exitCode, 143) << outcome.err;
   const std::string report = ReadFile(folder / "run.json");
