@@ -781,8 +781,8 @@ async function openMoment(page, query, retrace) {
 
 // A moment's link opens the page paused on exactly the native headless picture of that
 // retrace, key events included; the link the page gives of it (Shift+F2, the control) opens
-// the same picture again; a key goes on without reaching the program; hostile moments are
-// refused with one line.
+// the same picture again; a key goes on without reaching the program, and so does a click;
+// hostile moments are refused with one line.
 async function moments() {
   const table = [
     {program: 'bounce', at: 'r1', retrace: 1},
@@ -840,6 +840,11 @@ async function moments() {
     const going = await page.evaluate(shownMoment);
     assert.equal(going.paused, false);
     assert.equal(going.hash, unkeyed[going.retrace - 1], 'the key that went on reached bounce');
+    // So does a click on the picture.
+    await openMoment(page, 'play=vector&at=r875', 875);
+    await page.click('#monitor');
+    await page.waitForFunction(() => window.intros.viewer.retrace > 880);
+    assert.equal((await page.evaluate(shownMoment)).paused, false);
 
     assert.deepEqual(errors, []);
 

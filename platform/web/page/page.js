@@ -390,8 +390,9 @@
     if (current) current.instance._intros_link_moment();
     monitor.focus();
   });
-  // Where a moment's link opened the run paused, a click on the picture goes on.
-  monitor.addEventListener('click', () => {
+  // Where a moment's link opened the run paused, a click or a tap on the picture goes on
+  // (after the touch controls' own: a tap that is bounce's key goes on as that key).
+  monitor.addEventListener('pointerdown', () => {
     if (current && !current.ended) current.instance._intros_go_on();
   });
 
