@@ -12,9 +12,9 @@ constexpr int16_t BarRows = 30;
 constexpr uint8_t TopBarBase = 230;     // row i of the top bar takes 230 - i
 constexpr uint8_t BottomBarBase = 231;  // row 200 - i takes 231 - i
 
-// One line's pixels: from the offset of the first, `count` pixels, each `majorStep` bytes
-// after the one before and `minorStep` more whenever err, which grows by the minor length
-// per pixel, exceeds the major length (and then falls by it).
+// One line's pixels: from the offset of the first, `count` pixels, each a major step after
+// the one before and a minor step more whenever err, which grows by the minor length per
+// pixel, exceeds the major length (and then falls by it).
 struct LineWalk {
   int32_t offset = 0;
   int32_t majorStep = 0;
@@ -27,28 +27,31 @@ struct LineWalk {
 
 // Each pixel takes the gradient's byte at the very offset being written. Known inside: the
 // caller has found the whole line within the buffers, so no pixel is checked; otherwise
-// each one is, and those outside are skipped. On a slanted line the minor step comes at
-// random: a processor that guesses branches would guess it wrong half the time, so it goes
-// by a mask; the 386 guesses nothing, has few registers and pays per instruction, and there
-// a branch costs the fewest. The buffers' addresses come as arguments, held in
-// registers for the whole line: a byte stored through a pointer could, for all the compiler
-// knows, change a pointer held in memory.
-template <bool KnownInside>
+// each one is, and those outside are skipped. The two steps (one byte across, 320 down, each
+// either way) can be constants of the walk (MajorStep and MinorStep; 0 takes the line's
+// own), one walk for each of the eight directions, so that they take no register: the 386
+// has few, and every value spilled costs it an instruction per pixel. On a slanted line the minor
+// step comes at random: a processor that guesses branches would guess it wrong half the time, so it
+// goes by a mask; the 386 guesses nothing and pays per instruction, and there a branch costs the
+// fewest. The buffers' addresses come as arguments, held in registers for the whole line: a byte
+// stored through a pointer could, for all the compiler knows, change a pointer held in memory.
+template <bool KnownInside, int32_t MajorStep = 0, int32_t MinorStep = 0>
 void WalkLine(uint8_t* work, const uint8_t* gradient, const LineWalk& line) {
   int32_t offset = line.offset;
   const int32_t major = line.major;
   const int32_t minor = line.minor;
-  const int32_t majorStep = line.majorStep;
-  const int32_t minorStep = line.minorStep;
+  const int32_t majorStep = MajorStep != 0 ? MajorStep : line.majorStep;
+  const int32_t minorStep = MinorStep != 0 ? MinorStep : line.minorStep;
 #if defined(__i386__)
-  int32_t err = line.err;
+  // err - major, which is above 0 exactly when err exceeds major: the sum's own sign decides.
+  int32_t past = line.err - major;
   for (int32_t n = line.count; n != 0; --n) {
     if (KnownInside || InsideBuffer(offset)) work[offset] = gradient[offset];
     offset += majorStep;
-    err += minor;
-    if (err > major) {
+    past += minor;
+    if (past > 0) {
       offset += minorStep;
-      err -= major;
+      past -= major;
     }
   }
 #else
@@ -57,16 +60,44 @@ void WalkLine(uint8_t* work, const uint8_t* gradient, const LineWalk& line) {
   // once, and the next value is ahead + minor - major, plus major back when there was no
   // step: three operations from one pixel's test to the next, the shortest chain.
   int32_t ahead = line.err + minor - major - 1;
-  const int32_t bothSteps = majorStep + minorStep;
-  const int32_t noMinorStep = -minorStep;
   const int32_t advance = minor - major;
   for (int32_t n = line.count; n != 0; --n) {
     if (KnownInside || InsideBuffer(offset)) work[offset] = gradient[offset];
     const int32_t noStep = ahead >> 31;  // all ones when err + minor stays within major
-    offset += bothSteps + (noMinorStep & noStep);
+    offset += majorStep + minorStep + (-minorStep & noStep);
     const int32_t moved = ahead + advance;  // beside the mask, not after it
     ahead = moved + (major & noStep);
   }
+#endif
+}
+
+// The walk for the line's direction: x the major axis or not, then x falling, then y falling.
+// On the 386 each direction has its own walk; elsewhere the registers hold the steps, and a
+// jump to one of eight walks would be guessed wrong for most lines.
+template <bool KnownInside>
+void WalkLineOf(int direction, uint8_t* work, const uint8_t* gradient, const LineWalk& line) {
+#if defined(__i386__)
+  switch (direction) {
+    case 0:
+      return WalkLine<KnownInside, ScreenWidth, 1>(work, gradient, line);
+    case 1:
+      return WalkLine<KnownInside, -ScreenWidth, 1>(work, gradient, line);
+    case 2:
+      return WalkLine<KnownInside, ScreenWidth, -1>(work, gradient, line);
+    case 3:
+      return WalkLine<KnownInside, -ScreenWidth, -1>(work, gradient, line);
+    case 4:
+      return WalkLine<KnownInside, 1, ScreenWidth>(work, gradient, line);
+    case 5:
+      return WalkLine<KnownInside, 1, -ScreenWidth>(work, gradient, line);
+    case 6:
+      return WalkLine<KnownInside, -1, ScreenWidth>(work, gradient, line);
+    default:
+      return WalkLine<KnownInside, -1, -ScreenWidth>(work, gradient, line);
+  }
+#else
+  (void)direction;
+  WalkLine<KnownInside>(work, gradient, line);
 #endif
 }
 
@@ -143,10 +174,11 @@ void DrawLine(const FrameBuffers& buffers, int16_t x1, int16_t y1, int16_t x2, i
   line.majorStep = xMajor ? sx : sy * ScreenWidth;
   line.minorStep = xMajor ? sy * ScreenWidth : sx;
   line.count = static_cast<uint16_t>(line.major);  // a wrapped -32768 too: 32,768 pixels
+  const int direction = (xMajor ? 4 : 0) + (sx < 0 ? 2 : 0) + (sy < 0 ? 1 : 0);
   if (InsidePicture(x1, y1, x2, y2))
-    WalkLine<true>(buffers.workBuffer, buffers.gradientBuffer, line);
+    WalkLineOf<true>(direction, buffers.workBuffer, buffers.gradientBuffer, line);
   else
-    WalkLine<false>(buffers.workBuffer, buffers.gradientBuffer, line);
+    WalkLineOf<false>(direction, buffers.workBuffer, buffers.gradientBuffer, line);
 }
 
 void SwapIntegers(int16_t& a, int16_t& b) {
