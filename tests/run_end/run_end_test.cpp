@@ -276,6 +276,14 @@ TEST(RunEnd, ASignalIgnoredFromTheStartStaysIgnored) {
   }
 }
 
+// Pictures reach a windowed run's recording once the window shows them.
+bool RecordingUnderWay(const test_support::TempFolder& folder) {
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    if (entry.path().extension() == ".part" && entry.file_size() > 100'000) return true;
+  }
+  return false;
+}
+
 TEST(RunEnd, ASignalEndsARunInAWindowToo) {
   if (test_support::RunCommand("command -v Xvfb").exitCode != 0)
     GTEST_SKIP() << "Xvfb is needed for a window without a display";
@@ -283,19 +291,47 @@ TEST(RunEnd, ASignalEndsARunInAWindowToo) {
     const test_support::TempFolder folder("run-end-window");
     Child child(folder, XvfbRun + " sh -c 'echo $$ > run.pid; exec " + Bounce +
                             " --record run.gif --report run.json'");
-    // Pictures reach the recording once the window shows them.
-    ASSERT_TRUE(child.WaitFor([&] {
-      for (const auto& entry : fs::directory_iterator(folder.path())) {
-        if (entry.path().extension() == ".part" && entry.file_size() > 100'000) return true;
-      }
-      return false;
-    }));
+    ASSERT_TRUE(child.WaitFor([&] { return RecordingUnderWay(folder); }));
     ::kill(std::stoi(ReadFile(folder / "run.pid")), signal);
     SCOPED_TRACE(strsignal(signal));
     EXPECT_EQ(ExitCode(child.Wait()), 128 + signal) << child.err();
     EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
     EXPECT_NE(ReadFile(folder / "run.json").find("\"end\": \"signal\""), std::string::npos);
     EXPECT_GT(GifFrames(folder / "run.gif"), 10);
+  }
+}
+
+// The X server dying, or killed, during a windowed run: one line in the program's words (not
+// Xlib's, which would end the process before anything else is written), every output
+// finished and the report of a display that failed.
+TEST(RunEnd, ALostDisplayEndsTheRunWithOneLineAndEveryOutputWritten) {
+  if (test_support::RunCommand("command -v Xvfb").exitCode != 0)
+    GTEST_SKIP() << "Xvfb is needed for a window without a display";
+  for (const int signal : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const test_support::TempFolder folder("run-end-lost");
+    // The server is the script's other child.
+    Child child(folder, XvfbRun + " sh -c 'pgrep -P $PPID -x Xvfb > xvfb.pid; exec " + Bounce +
+                            " --record run.gif --report run.json --save-keys keys.txt'");
+    ASSERT_TRUE(child.WaitFor([&] { return RecordingUnderWay(folder); }));
+    ::kill(std::stoi(ReadFile(folder / "xvfb.pid")), signal);
+    EXPECT_EQ(ExitCode(child.Wait()), 1);
+    // The script's shell may say how its server ended.
+    std::string said;
+    std::istringstream err(child.err());
+    for (std::string line; std::getline(err, line);) {
+      if (line.find("Xvfb") == std::string::npos) said += line + "\n";
+    }
+    EXPECT_TRUE(said.rfind("bounce: the display was lost (X server ':", 0) == 0 &&
+                said.find("' is gone)\n") == said.size() - 11)
+        << said;
+    EXPECT_EQ(LineCount(said), 1u) << said;
+    const std::string report = ReadFile(folder / "run.json");
+    EXPECT_NE(report.find("\"exit_code\": 1,\n  \"end\": \"display failed\""), std::string::npos)
+        << report;
+    EXPECT_EQ(ReadFile(folder / "keys.txt").rfind("# bounce key events", 0), 0u);
+    EXPECT_GT(GifFrames(folder / "run.gif"), 10);
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
   }
 }
 

@@ -321,6 +321,14 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     bool displayFailed = false;
     window.displayFailed = &displayFailed;
     bool ran = false;
+    window.displayLost = [&] {
+      if (!ran) {
+        session.Abandon();
+        return 1;
+      }
+      KeepLooks(program.name, options, looks);
+      return session.End(true, keysPlayed);
+    };
     exitCode = RunInWindow(window, [&](Backend& backend, DisplaySink& sink) {
       ran = true;
       return session.Run(backend, &sink);

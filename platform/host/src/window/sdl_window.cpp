@@ -61,6 +61,15 @@ player::KeyEvent KeyEventOf(const SDL_KeyboardEvent& key) {
   return {static_cast<uint16_t>(key.keysym.scancode), key.type == SDL_KEYDOWN, key.repeat != 0};
 }
 
+// The X server is gone: one line, then what the run's end writes (once the program's run
+// has ended), and the process exits with its exit code, never going back into Xlib.
+[[noreturn]] void EndForLostDisplay(const WindowOptions& options, const std::string& name,
+                                    const std::string& server, bool runEnded) {
+  std::cerr << name << ": the display was lost (" << WithoutControls(server) << " is gone)\n";
+  if (options.displayFailed) *options.displayFailed = true;
+  ::_exit(runEnded && options.displayLost ? options.displayLost() : 1);
+}
+
 int NoWindow(const std::string& name, const std::string& cause) {
   // The cause may hold what the environment said, control bytes and all.
   std::cerr << name << ": cannot open a window: "
@@ -231,6 +240,7 @@ class WindowedRun final : public player::FrontEnd {
  private:
   bool WaitForEvents(int timeoutMs);
   bool XFailed();
+  [[noreturn]] void DisplayLost(const std::string& server);
   void Handle(const SDL_Event& event);
   void UnlessShownBlank();
 
@@ -243,6 +253,8 @@ class WindowedRun final : public player::FrontEnd {
   Presenter& screen_;
   SteadySleeper sleeper_;
   player::Viewer viewer_;
+  const std::thread::id windowThread_ = std::this_thread::get_id();
+  std::thread worker_;  // the program's
   const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
   std::atomic<bool> wakePending_{false};
 
@@ -283,6 +295,20 @@ bool WindowedRun::XFailed() {
   failed_ = quit_ = true;
   viewer_.link().RequestQuit();
   return true;
+}
+
+// Called from within Xlib, wherever the window's thread was when it found the server gone:
+// the program's run is ended and waited for (its outputs finished) before the run's end is
+// written. Only the window's thread can wait for the program's.
+void WindowedRun::DisplayLost(const std::string& server) {
+  const bool windowThread = std::this_thread::get_id() == windowThread_;
+  if (windowThread) {
+    viewer_.link().RequestQuit();
+    if (worker_.joinable()) worker_.join();
+    if (options_.keysPlayed) *options_.keysPlayed = viewer_.KeysPlayed();
+    if (options_.looksLeft) *options_.looksLeft = Looks();
+  }
+  EndForLostDisplay(options_, name_, server, windowThread);
 }
 
 void WindowedRun::ChangeView(ViewerAction action) {
@@ -364,7 +390,8 @@ int WindowedRun::Run(const WindowedProgram& program) {
   PlayerLink& link = viewer_.link();
   link.Start(sleeper_.Now() - std::chrono::duration_cast<Nanoseconds>(
                                   std::chrono::steady_clock::now() - switchedOn_));
-  std::thread worker(
+  WhenX11Lost([this](const std::string& server) { DisplayLost(server); });
+  worker_ = std::thread(
       [&] { exitCode = viewer_.Play([&] { return RunProgram(name_, program, link); }); });
 
   while (true) {
@@ -393,7 +420,7 @@ int WindowedRun::Run(const WindowedProgram& program) {
     }
   }
   link.RequestQuit();
-  worker.join();
+  worker_.join();
   if (options_.keysPlayed) *options_.keysPlayed = viewer_.KeysPlayed();
   if (failed_ && options_.displayFailed) *options_.displayFailed = true;
   return failed_ ? 1 : exitCode;
@@ -473,6 +500,8 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
     exitCode = run.Run(program);
     if (options.looksLeft != nullptr) *options.looksLeft = run.Looks();
   }
+  // The run has ended: a server lost now still ends the process.
+  WhenX11Lost([&](const std::string& server) { EndForLostDisplay(options, name, server, true); });
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   // The errors of the last requests (destroying a window that another client destroyed
@@ -481,6 +510,7 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
   SyncX11();
   SDL_Quit();
   ForgetX11();
+  WhenX11Lost({});
   if (const std::string error = TakeX11Error(); !error.empty()) {
     std::cerr << name << ": " << error << '\n';
     exitCode = 1;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/quoted.h"
+
 namespace pc::window {
 namespace {
 
@@ -24,6 +26,9 @@ using SyncDisplay = int (*)(Display*, Bool);
 SyncDisplay syncDisplay = nullptr;
 std::atomic<Display*> windowDisplay{nullptr};
 XErrorHandler otherDisplays = nullptr;
+// Set and called on the window's thread.
+std::function<void(const std::string&)> whenLost;
+XIOErrorHandler otherLostDisplays = nullptr;
 
 int KeepError(Display* display, XErrorEvent* error) {
   if (display != windowDisplay) return otherDisplays ? otherDisplays(display, error) : 0;
@@ -41,6 +46,15 @@ int KeepError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+// Any connection of the window's X server lost while the window is there is the display lost:
+// SDL's other connection goes to the same server.
+int LoseDisplay(Display* display) {
+  if (!whenLost) return otherLostDisplays ? otherLostDisplays(display) : 0;
+  const char* name = DisplayString(display);
+  whenLost("X server " + Quoted(name != nullptr ? name : ""));
+  ::_exit(1);  // never back into Xlib
+}
+
 void KeepErrorsOf(Display* display) {
   {
     const std::lock_guard<std::mutex> hold(errorLock);
@@ -55,10 +69,18 @@ void KeepErrorsOf(Display* display) {
   const auto setErrorHandler = reinterpret_cast<SetErrorHandler>(::dlsym(xlib, "XSetErrorHandler"));
   getErrorText = reinterpret_cast<GetErrorText>(::dlsym(xlib, "XGetErrorText"));
   syncDisplay = reinterpret_cast<SyncDisplay>(::dlsym(xlib, "XSync"));
-  if (setErrorHandler == nullptr) return;
-  // Each window anew: SDL puts back the handler it found when it quits.
-  const XErrorHandler before = setErrorHandler(KeepError);
-  if (before != KeepError) otherDisplays = before;
+  using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  const auto setIOErrorHandler =
+      reinterpret_cast<SetIOErrorHandler>(::dlsym(xlib, "XSetIOErrorHandler"));
+  // Each window anew: SDL puts back the handlers it found when it quits.
+  if (setErrorHandler != nullptr) {
+    const XErrorHandler before = setErrorHandler(KeepError);
+    if (before != KeepError) otherDisplays = before;
+  }
+  if (setIOErrorHandler != nullptr) {
+    const XIOErrorHandler before = setIOErrorHandler(LoseDisplay);
+    if (before != LoseDisplay) otherLostDisplays = before;
+  }
   ::dlclose(xlib);  // only the count that NOLOAD took: SDL holds the library
 }
 
@@ -106,6 +128,10 @@ void SyncX11() {
 
 void ForgetX11() {
   windowDisplay = nullptr;
+}
+
+void WhenX11Lost(std::function<void(const std::string& server)> lost) {
+  whenLost = std::move(lost);
 }
 
 std::string TakeX11Error() {

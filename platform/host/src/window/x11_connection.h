@@ -8,12 +8,14 @@
 //
 // The errors: any X protocol error on the window's connection is kept, in words, for the
 // window to end the run with one line (those of other connections go to the handler that
-// was there before). Xlib's functions are taken from the library that SDL has already
-// loaded, never from anywhere else.
+// was there before). A connection that is lost (the X server died or was killed) is said
+// in the program's words, not Xlib's. Xlib's functions are taken from the library that SDL
+// has already loaded, never from anywhere else.
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,5 +51,11 @@ std::string TakeX11Error();
 void SyncX11();
 // Once SDL has closed the connection: never touched again.
 void ForgetX11();
+
+// What ends the process when the connection to the X server is lost, from X11Connection::Of
+// on: Xlib calls `lost` on the thread that found out, with the server in words ("X server
+// ':99'"), in place of its own message and exit. It must not return, since Xlib cannot go on
+// (it would end the process itself). Empty: Xlib's own handling.
+void WhenX11Lost(std::function<void(const std::string& server)> lost);
 
 }  // namespace pc::window

@@ -38,6 +38,11 @@ struct WindowOptions {
   // Set when the display refused the window a request during the run (an X protocol
   // error), which ends it with exit status 1 (may be null).
   bool* displayFailed = nullptr;
+  // When the display is lost (the X server is gone), the window can never go back to its
+  // loop: once the program's run has ended (keysPlayed, looksLeft and displayFailed set),
+  // this writes what the run's end writes, and the process exits at once with what it
+  // returns (empty: 1).
+  std::function<int()> displayLost = {};
   // When it returns true (a signal or a failed output ended the run) the window closes as
   // soon as the program has ended, without waiting for a key.
   std::function<bool()> endRequested = {};
