@@ -656,7 +656,9 @@ TEST(RunEnd, EveryOutputIsOnTheDiskBeforeTheRunEnds) {
   const test_support::TempFolder folder("run-end-sync");
   const auto outcome = test_support::RunCommand(
       "cd " + folder.string() +
-      " && strace -f -y -o trace -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,link,"
+      // The sanitizer build's leak checker cannot work under a tracer.
+      " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -y -o trace -e "
+      "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,link,"
       "linkat " +
       Vector +
       " --headless --stop r30 --report run.json --save-keys keys.txt --capture cap "
