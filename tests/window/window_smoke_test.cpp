@@ -4,6 +4,7 @@
 // back. Where Xvfb or xdotool is missing or cannot start, the test says so and is skipped.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -488,6 +489,44 @@ TEST_F(WindowOnXvfb, NothingIsSentToTheWindowToWakeIt) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(wakeUps, 0);
+}
+
+// The window's start reads no table of compose sequences (it never takes text) and never
+// starts a session bus of its own where none is to be had; the environment it changed for
+// SDL's start is as it was when the run begins.
+TEST_F(WindowOnXvfb, StartsWithoutComposeTablesOrABusLaunch) {
+  const test_support::TempFolder home("window-home");
+  const std::filesystem::path compose = home / ".XCompose";
+  std::ofstream(compose) << "include \"%L\"\n";
+  const std::filesystem::path launched = home / "launched";
+  const std::filesystem::path launcher = home / "dbus-launch";
+  std::ofstream(launcher) << "#!/bin/sh\ntouch '" << launched.string() << "'\nexit 1\n";
+  std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+  const std::string path = home.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  const ScopedEnv homeEnv("HOME", home.string().c_str());
+  const ScopedEnv pathEnv("PATH", path.c_str());
+  const ScopedEnv composeEnv("XCOMPOSEFILE", nullptr);
+  const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  const ScopedEnv locale("LC_ALL", "C.UTF-8");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, compose.c_str(), IN_OPEN), 0);
+
+  WindowOptions options = Titled("quick");
+  options.endRequested = [] { return true; };
+  bool unchanged = false;
+  const int code = window::RunInSdlWindow(options, [&](Backend&, DisplaySink&) {
+    unchanged = !std::getenv("XCOMPOSEFILE") && !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return 0;
+  });
+  char events[4096];
+  const ssize_t opened = read(watch, events, sizeof events);
+  close(watch);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(unchanged);
+  EXPECT_LE(opened, 0) << "~/.XCompose was read";
+  EXPECT_FALSE(std::filesystem::exists(launched)) << "dbus-launch was started";
 }
 
 // ---- The viewer, on the real bounce -----------------------------------------------------

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -193,6 +194,67 @@ player::ViewerOptions WindowViewer(const WindowOptions& options) {
   viewer.endHint = "press a key to close the window";
   return viewer;
 }
+
+// One environment variable set for as long as the object lives, then as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* before = std::getenv(name)) {
+      had_ = true;
+      before_ = before;
+    }
+    set_ = ::setenv(name, value, 1) == 0;
+  }
+  ~ScopedVariable() {
+    if (!set_) return;
+    if (had_) {
+      ::setenv(name_, before_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string before_;
+  bool set_ = false;
+};
+
+// Whether libdbus would find a session bus: else it tries to start one of its own.
+bool SessionBusNamed() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+    return true;
+  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  return runtime && *runtime &&
+         std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
+}
+
+// What SDL's start waits for that the window never uses, turned away for that start only
+// (the environment is as it was afterwards):
+// - Xlib's input method, which SDL opens, first reads and parses the locale's whole table of
+//   compose sequences (en_US.UTF-8's: 6,000 lines, some 15 ms). The window takes keys by
+//   their position and never text, so it composes nothing: an empty table will do.
+// - Where no session bus is to be had, SDL asks libdbus for one all the same, which then
+//   tries to start a bus of its own for the X display (dbus-launch --autolaunch): a fork of
+//   the whole process and a wait for it before the window even connects, and a daemon left
+//   running where dbus-launch is installed, for a bus that would hold none of what SDL looks
+//   for on it (the screen saver, input methods). An address that cannot be reached makes
+//   libdbus give up at once and SDL go on without it.
+class QuickSdlStart {
+ public:
+  QuickSdlStart() : compose_("XCOMPOSEFILE", "/dev/null") {
+    if (!SessionBusNamed()) bus_.emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/none");
+  }
+
+ private:
+  ScopedVariable compose_;
+  std::optional<ScopedVariable> bus_;
+};
 
 View InitialView(const WindowOptions& options) {
   View view;
@@ -446,8 +508,11 @@ int RunInSdlWindow(const WindowOptions& options, const WindowedProgram& program)
     return NoWindow(name, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    return NoWindow(name, "no display at " + displays.names + " (" + SDL_GetError() + ")");
+  {
+    const QuickSdlStart quickStart;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      return NoWindow(name, "no display at " + displays.names + " (" + SDL_GetError() + ")");
+    }
   }
   // SDL_VIDEODRIVER may name a driver that draws where nobody can see: the run would play
   // unseen, then wait for ever for a key.
