@@ -39,7 +39,9 @@ struct TextScreen {
 
 struct DisplayState {
   uint8_t mode = 0x03;
-  FrameBuffer video{};
+  // Aligned to a cache line: the programs copy whole frames into it (bounce 64,000 bytes a
+  // retrace), which after the mode's byte would start at an odd address.
+  alignas(64) FrameBuffer video{};
   Palette dac{};
   TextScreen text{};
 };
