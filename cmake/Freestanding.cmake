@@ -2,7 +2,8 @@
 # Compiles every source of `program_library` (its generated assets included) once more as a
 # freestanding target sees it: no exceptions, no RTTI and no header but those under the given
 # folders, so that program code that reaches for the standard library (<cmath>, <cstdint>,
-# ...) fails the build. The objects are never linked.
+# ...) fails the build. The objects are never linked, so they are neither optimised nor given
+# debug information (the programs' own build warns of what only the optimiser sees).
 set(FREESTANDING_FLAGS -ffreestanding -fno-exceptions -fno-rtti -nostdinc -nostdinc++)
 
 function(freestanding_check name)
@@ -18,5 +19,5 @@ function(freestanding_check name)
   # The generated sources are made by the program library's rules.
   add_dependencies(${name} ${CHECK_FROM})
   target_include_directories(${name} PRIVATE ${CHECK_INCLUDES})
-  target_compile_options(${name} PRIVATE ${FREESTANDING_FLAGS})
+  target_compile_options(${name} PRIVATE ${FREESTANDING_FLAGS} -O0 -g0)
 endfunction()
