@@ -199,7 +199,7 @@ part_dos() {
 }
 
 part_build() {
-  script_part "a clean build of the default preset with one job per core." ninja -- \
+  script_part "a clean build of the default preset with one job per core, and its critical path." ninja -- \
     bench/build/clean_build.sh
 }
 

@@ -6,7 +6,10 @@
 #   bench/build/clean_build.sh [RUNS]   (default: 1; the default preset's configuration, with
 #                                        its generator, in a fresh folder under TMPDIR)
 # Every run configures and builds from nothing with one job per core. Other work on the
-# machine inflates both figures; the ratio is the one to compare between machines.
+# machine inflates both figures; the ratio is the one to compare between machines. Below each
+# run: the critical path (critical_path.awk), which the wall time cannot go under however
+# many cores there are; on a quiet machine the wall time is about the larger of it and CPU /
+# cores.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-1}
@@ -40,4 +43,6 @@ for run in $(seq "$runs"); do
       printf "run %d: %d steps, wall %.1f s, CPU %.1f s / %d cores = %.1f s, ratio %.2f\n",
              run, steps, wall, cpu, cores, floor, wall / floor
     }'
+  ninja -C "$work/build" -t graph all 2>/dev/null |
+    awk -v min_s=0.5 -f bench/build/critical_path.awk "$work/build/.ninja_log" -
 done
