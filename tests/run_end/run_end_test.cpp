@@ -552,7 +552,12 @@ TEST(RunEnd, TheReportSaysHowTheOutputsAfterTheRunWent) {
       {"a full standard output", run + " >/dev/full; echo $? >status", 1, "output failed",
        "bounce: cannot write the standard output\n"},
       // Ended by SIGPIPE as other programs are, quietly.
-      {"a reader that has gone", "(" + run + "; echo $? >status) | true", 141, "signal", ""},
+      // A pipe whose reader is gone before the run starts (perl-base is in every Debian).
+      {"a reader that has gone",
+       "perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, \">&\", $w) or die; exec "
+       "@ARGV' " +
+           run + "; echo $? >status",
+       141, "signal", ""},
       {"a key file that fills the disk",
        "mount -t tmpfs -o size=4k tmpfs disk && (head -c 1M /dev/zero >disk/fill 2>/dev/null; " +
            run + " --save-keys disk/keys.txt >/dev/null; echo $? >status)",
