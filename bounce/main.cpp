@@ -1,5 +1,6 @@
 #include "bounce_driver.h"
 #include "platform/host/session.h"
+#include "program_keys.h"
 
 int main(int argc, char** argv) {
   pc::ProgramDescription program;
@@ -7,11 +8,7 @@ int main(int argc, char** argv) {
   program.summary =
       "two board logos bounce over an advertisement picture; any key fades it to white";
   program.entry = &BounceMain;
-  program.keys = {
-      {"any key",
-       "pressed or released, fades the picture to white, and the run ends (it also "
-       "fades by itself near the end of its 19.8 s run)"},
-  };
+  program.keys = pc::ProgramKeysOf(BounceKeys);
   program.examples = {
       {"bounce --headless --record bounce.gif",
        "Record a whole run without a key as an animated GIF"},

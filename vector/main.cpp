@@ -1,5 +1,6 @@
 // The vector program on the hosted PC: the shared command line plus --unpaced.
 #include "platform/host/session.h"
+#include "program_keys.h"
 #include "vector_driver.h"
 
 namespace {
@@ -24,13 +25,7 @@ int main(int argc, char** argv) {
       "14,368 frames (a tenth of a second or more) and the run looks hung: end it with "
       "--stop Nms (--stop 3000ms takes seconds, --stop r300 many)",
       &unpacedFlag});
-  program.keys = {
-      {"Escape",
-       "ends the animation: 63 more frames fade to black, then the closing page fades in. No "
-       "other key does anything, and without Escape the animation runs for ever. vector "
-       "looks at the keyboard once a frame from about retrace 135 on, so an Escape tapped "
-       "earlier is missed, as on DOS."},
-  };
+  program.keys = pc::ProgramKeysOf(VectorKeys);
   program.examples = {
       {"vector --headless --tap esc@r700 --record vector.gif",
        "Ten seconds of the animation, then Escape, as an animated GIF"},

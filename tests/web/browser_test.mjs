@@ -4,6 +4,7 @@
 //                         escape-ends-vector | renderer-cpu | viewer-display
 //   node browser_test.mjs layout | tap-ends-bounce WxH | screen-escape-ends-vector WxH
 //                                                       touch screens, W x H CSS pixels
+//   node browser_test.mjs screen-key-follows-the-speed  the on-screen Esc at 1/4x, paused
 //   node browser_test.mjs url-fuzzer [SEED [COUNT]]        hostile addresses against native
 //   node browser_test.mjs embed                           the player in an archive's <iframe>
 //   node browser_test.mjs moments                         links to moments against native
@@ -656,6 +657,8 @@ async function tapEndsBounce(size) {
     const device = touchDevice(size);
     const {page, errors} = await start(browser, 'bounce', {device});
     await page.waitForTimeout(500);
+    // Where there is likely no F1, no hint at the start says to press it.
+    assert.deepEqual((await page.evaluate(() => window.intros.viewer)).lines, []);
     const before = await page.evaluate(() => window.intros.retraceTimes.length);
     await tapPicture(page);
     const end = await waitForEnd(page, 10000);
@@ -707,6 +710,71 @@ async function screenEscapeEndsVector(size) {
       await page.waitForFunction(() => window.intros.state === 'playing');
     }
     console.log(`${size}: the on-screen Escape ended vector ${runs} times in ${runs}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The on-screen Esc is held for three retraces of machine time, however slowly the machine
+// runs: at 1/4x it stays down four times as long as at 1x, and vector sees it; tapped while
+// paused, it stays down until the machine has gone on for as long, and vector sees it then.
+async function screenKeyFollowsTheSpeed() {
+  const browser = await launch();
+  try {
+    const device = touchDevice('360x640');
+    const {page, errors} = await start(browser, 'vector', {device});
+    // How long (ms) the Esc button shows held, from its tap to its key's release.
+    const heldMs = () => page.evaluate(() => new Promise((resolve) => {
+      const button = document.getElementById('key-escape');
+      let downAt = null;
+      new MutationObserver(() => {
+        if (button.classList.contains('held')) {
+          downAt = performance.now();
+        } else if (downAt !== null) {
+          resolve(performance.now() - downAt);
+        }
+      }).observe(button, {attributes: true, attributeFilter: ['class']});
+    }));
+    const retraceMs = 1000 / 70.086;
+    const expected = native('vector', ['--tap', 'esc@r300']);
+    const ends = async (what) => {
+      const end = await waitForEnd(page, 20000)
+        .catch(() => assert.fail(`vector did not see the on-screen Escape ${what}`));
+      assert.equal(end.exitCode, 0);
+      assert.deepEqual(end.report.text_screen, expected.text_screen);
+    };
+
+    await page.waitForFunction(() => window.intros.retraceTimes.length > 160, null,
+                               {timeout: 10000});
+    await page.keyboard.press('F7');
+    await page.keyboard.press('F7');
+    await page.waitForFunction(() => window.intros.viewer.speed === '1/4x');
+    const held = heldMs();
+    await page.tap('#key-escape');
+    const quarter = await held;
+    console.log(`at 1/4x the on-screen Escape was held ${quarter.toFixed(0)} ms`);
+    assert.ok(quarter >= 4 * 3 * retraceMs - 5, `held ${quarter} ms at 1/4x`);
+    await page.keyboard.press('Shift+F7');
+    await ends('at 1/4x');
+
+    await tapPicture(page);
+    await page.waitForSelector('#after', {state: 'visible', timeout: 2000});
+    await page.tap('#again');
+    await page.waitForFunction(() => window.intros.state === 'playing' &&
+                               window.intros.retraceTimes.length > 160, null, {timeout: 10000});
+    await page.keyboard.press('F2');
+    await page.waitForFunction(() => window.intros.viewer.paused);
+    const heldPaused = heldMs();
+    await page.tap('#key-escape');
+    await page.waitForTimeout(1000);
+    assert.ok(await page.evaluate(
+      () => document.getElementById('key-escape').classList.contains('held')),
+              'held while the machine is paused');
+    await page.keyboard.press('F2');
+    const paused = await heldPaused;
+    console.log(`tapped while paused, the on-screen Escape was held ${paused.toFixed(0)} ms`);
+    await ends('tapped while paused');
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
@@ -1000,16 +1068,36 @@ async function embed() {
   }
 }
 
+// The program's own keys as its native --help says them, as the viewer's help lines them up:
+// the key, then what it does (its wrapped lines joined) in a column of its own.
+function programKeyLines(program) {
+  const help = execFileSync(env(`INTROS_NATIVE_${program.toUpperCase()}`), ['--help'],
+                            {encoding: 'utf8'});
+  const section = help.split('\nKeys of the program:\n')[1].split('\n\n')[0];
+  const keys = [];
+  for (const line of section.split('\n')) {
+    if (line.startsWith('   ')) {
+      keys[keys.length - 1].what += ` ${line.trim()}`;
+    } else {
+      const [, name, what] = line.match(/^ {2}(.+?) {2,}(.*)$/);
+      keys.push({name, what});
+    }
+  }
+  return keys.map(({name, what}) => `${name.padEnd(16)} ${what}`);
+}
+
 // The viewer's display (F1: the keys' help) is drawn over the picture on a canvas of its own,
 // never into it: the picture's canvas shows exactly the machine's picture while the display
-// is up. The page's help leaves out the keys only the window has (its scaling, aspect, CRT
-// look, screenshots). A paused page waits for nothing in the program (no timer) and looks a
+// is up. The page's help lists the program's own keys in the words of its --help, and leaves
+// out the keys only the window has (its scaling, aspect, CRT look, screenshots); before it,
+// the start says how to get it. A paused page waits for nothing in the program (no timer) and looks a
 // few times a second: its cost is printed beside a playing one's.
 async function viewerDisplay() {
   const browser = await launch();
   try {
     const {page, errors} = await start(browser, 'bounce');
     await page.waitForFunction(() => window.intros.viewer.retrace > 70);
+    assert.deepEqual((await page.evaluate(() => window.intros.viewer)).lines, ['F1: the keys']);
     const pids = processTree(process.pid).filter((pid) => pid !== process.pid);
     const cpu = async (ms) => {
       const before = pids.reduce((sum, pid) => sum + cpuSeconds(pid), 0);
@@ -1024,6 +1112,11 @@ async function viewerDisplay() {
     assert.ok(viewer.paused, 'F2 pauses');
     assert.match(viewer.lines[0], /^Paused {2}r[0-9]+ {2}[0-9]+\.[0-9]{2} s {2}1x$/);
     assert.ok(viewer.lines.some((line) => line.startsWith('F1 ')), `the help: ${viewer.lines}`);
+    const ownKeys = programKeyLines('bounce');
+    assert.equal(ownKeys.length, 1);
+    const own = viewer.lines.indexOf('Keys of the program:');
+    assert.ok(own > 0, `the program's keys: ${viewer.lines}`);
+    assert.deepEqual(viewer.lines.slice(own + 1, own + 1 + ownKeys.length), ownKeys);
     assert.ok(viewer.lines.some((line) => line.startsWith('F11, Alt+Enter ')), 'full screen');
     assert.ok(!viewer.lines.some((line) => /^(F9|F10|F12|PrtScr)\b/.test(line)),
               `no keys of the window's only: ${viewer.lines}`);
@@ -1078,6 +1171,7 @@ const cases = {
   'escape-ends-vector': escapeEndsVector,
   'renderer-cpu': rendererCpu,
   'viewer-display': viewerDisplay,
+  'screen-key-follows-the-speed': screenKeyFollowsTheSpeed,
   layout,
   'tap-ends-bounce': () => tapEndsBounce(rest[0]),
   'screen-escape-ends-vector': () => screenEscapeEndsVector(rest[0]),

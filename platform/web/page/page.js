@@ -288,6 +288,8 @@
     current = run;
     touch.showFor(name);
     status.textContent = `${name}: playing`;
+    // On a touch screen there is likely no F1 for the keys' help: no hint says to press it.
+    instance._intros_set_touch(touch.inUse() ? 1 : 0);
     instance.callMain(args);
   }
 
@@ -350,7 +352,8 @@
       return after.hidden ? 'ended' : null;
     },
     sendKey,
-    holdMs: () => current.instance._intros_screen_key_hold_ms(),
+    machineTicks: () => (current ? current.instance._intros_machine_ticks() : 0),
+    holdMs: (down) => (current ? current.instance._intros_screen_key_hold_ms(down) : 0),
     offerAnotherGo,
   });
 

@@ -1,16 +1,19 @@
 // Playing without a keyboard. On a touch screen a tap on the picture is the program's key
 // where any key will do (bounce), an on-screen button stands for a key the program waits for
 // by name (vector's Escape), and a tap after the end offers another go, as a key does then.
-// However short the touch, its key stays down as long as the machine says a program needs to
-// see it (a tap of a few milliseconds falls between two looks of a program that samples the
-// keyboard port, as so brief a key would on DOS).
+// However short the touch, its key stays down until the machine says a program has had time
+// to see it (a tap of a few milliseconds falls between two looks of a program that samples
+// the keyboard port, as so brief a key would on DOS): so many retraces of machine time, at
+// whatever speed the run plays, and past any pause.
 //
 // The page hands over what these need (installTouch's argument):
 //   monitor              the element around the picture
 //   program()            the name of the program on the screen, or null
 //   state()              'playing', 'ended' (its end dialog not offered yet) or null
 //   sendKey(code, down)  a key by its KeyboardEvent.code, as the keyboard's go
-//   holdMs()             the least time a key pressed on the screen stays down
+//   machineTicks()       the machine's time now, where a key pressed on the screen goes down
+//   holdMs(down)         how long yet a key that went down at machine time `down` stays
+//                        down: 0 none, -1 while the machine is paused short of it
 //   offerAnotherGo()     the end dialog
 'use strict';
 
@@ -29,10 +32,11 @@ function installTouch(page) {
   window.addEventListener('touchstart', use, {capture: true, passive: true});
 
   // Keys down by the pointer that holds them; each one's release waits for its least hold.
-  const held = new Map();  // pointerId: {code, upAt, button}
+  const held = new Map();  // pointerId: {code, downAt, button}
+  const PausedLookMs = 100;  // how often a paused machine is asked whether it goes on
   function press(pointerId, code, button = null) {
     if (held.has(pointerId)) return;
-    held.set(pointerId, {code, upAt: performance.now() + page.holdMs(), button});
+    held.set(pointerId, {code, downAt: page.machineTicks(), button});
     if (button) button.classList.add('held');
     page.sendKey(code, true);
   }
@@ -44,12 +48,15 @@ function installTouch(page) {
       if (key.button) key.button.classList.remove('held');
       page.sendKey(key.code, false);
     };
-    const wait = key.upAt - performance.now();
-    if (wait > 0) {
-      setTimeout(up, wait);
-    } else {
-      up();
-    }
+    const upWhenHeld = () => {
+      const wait = page.holdMs(key.downAt);
+      if (wait === 0) {
+        up();
+      } else {
+        setTimeout(upWhenHeld, wait > 0 ? wait : PausedLookMs);
+      }
+    };
+    upWhenHeld();
   }
   // A touch that begins on `element` presses `code` (none: a tap only counts after the end).
   function touchPresses(element, code, {fingersOnly = false, button = null} = {}) {

@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "platform/core/key_positions.h"
 #include "platform/core/report.h"
+#include "platform/machine/clock.h"
 #include "platform/options/moment_link.h"
 #include "platform/player/key_bindings.h"
 
@@ -40,11 +43,13 @@ class RetraceTimes final : public DisplaySink {
 
 namespace {
 
-player::ViewerOptions PageViewer(const std::vector<ScriptedKey>& script, uint64_t openAt) {
+player::ViewerOptions PageViewer(const PageRun::Setup& setup) {
   player::ViewerOptions options;
-  options.keys = script;
+  options.keys = setup.script;
   options.window = false;
-  options.openAt = openAt;
+  options.openAt = setup.openAt;
+  options.programKeys = setup.programKeys;
+  if (setup.touch) options.startHint = "";
   return options;
 }
 
@@ -56,8 +61,8 @@ bool IsModifier(uint16_t position) {
 
 }  // namespace
 
-PageRun::PageRun(const std::vector<ScriptedKey>& script, uint64_t openAt)
-    : viewer_(sleeper_, *this, PageViewer(script, openAt)), openedPaused_(openAt != 0) {}
+PageRun::PageRun(const Setup& setup)
+    : viewer_(sleeper_, *this, PageViewer(setup)), openedPaused_(setup.openAt != 0) {}
 
 RunResult PageRun::Run(ProgramEntry entry, const MachineSetup& setup) {
   RunResult result;
@@ -130,6 +135,22 @@ std::vector<std::string> PageRun::ShareMoment(uint64_t retrace,
 
 void PageRun::Wake() {
   intros_page_look();
+}
+
+Ticks PageRun::MachineTicks() const {
+  const player::MachineClock& clock = viewer_.link().clock();
+  return clock.TicksAt(clock.Now());
+}
+
+int PageRun::ScreenKeyHoldMs(Ticks down) const {
+  const player::MachineClock& clock = viewer_.link().clock();
+  const Ticks up = down + ScreenKeyHoldRetraces * TicksPerRetrace;
+  const player::Nanoseconds now = clock.Now();
+  if (clock.TicksAt(now) >= up) return 0;
+  const player::Nanoseconds due = clock.TimeOf(up);
+  if (due == player::Sleeper::Forever) return -1;
+  return static_cast<int>(
+      std::max<int64_t>(1, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
 }
 
 std::string PageRun::ViewLine() const {

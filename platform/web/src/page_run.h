@@ -29,10 +29,20 @@ enum PageDoes : int {
 
 class PageRun final : public player::FrontEnd {
  public:
-  // `openAt` not 0: the run opens paused on the picture of that retrace (a moment's link),
-  // and while it stays paused there the first key that is not the viewer's goes on (it does
-  // not reach the program).
-  PageRun(const std::vector<ScriptedKey>& script, uint64_t openAt);
+  struct Setup {
+    // Key events that every run of the program plays.
+    std::vector<ScriptedKey> script = {};
+    // Not 0: the run opens paused on the picture of that retrace (a moment's link), and while
+    // it stays paused there the first key that is not the viewer's goes on (it does not reach
+    // the program).
+    uint64_t openAt = 0;
+    // The program's own keys, which the help lists before the viewer's.
+    std::vector<player::KeyHelpLine> programKeys = {};
+    // The page is played by touch, where there is likely no F1 to get the keys' help with:
+    // no hint at the start says to press it (the on-screen controls are there to be seen).
+    bool touch = false;
+  };
+  explicit PageRun(const Setup& setup);
 
   // Runs the program, again from the start for every seek back, until the page asks to quit
   // (a run that has ended waits for either); the last run's result.
@@ -54,6 +64,20 @@ class PageRun final : public player::FrontEnd {
   void SeekTo(uint64_t retrace);
   // The link to the moment shown, as the viewer's key gives it (the page's control).
   void LinkMoment() { viewer_.Do(player::ViewerAction::LinkMoment); }
+
+  // A key pressed on the screen (a tap on the picture, an on-screen button) stays down until
+  // the machine has run ScreenKeyHoldRetraces retraces since it went down, at whatever speed
+  // and however long it is paused meanwhile. A program that samples the keyboard port
+  // instead of reading its queue (vector looks once a frame, at the retrace) sees a press
+  // only while it is down: a finger's tap is over in a few milliseconds and falls between two
+  // looks more often than not, as a key tapped as briefly on DOS would; held for three
+  // retraces of machine time, the press spans at least two looks.
+  static constexpr uint64_t ScreenKeyHoldRetraces = 3;
+  // The machine's time now, in ticks: where a key pressed on the screen went down.
+  Ticks MachineTicks() const;
+  // How long yet, in ms of the page's clock, a key pressed on the screen at tick `down` must
+  // stay down: 0 when it may go up now, -1 while the machine is paused short of it.
+  int ScreenKeyHoldMs(Ticks down) const;
 
   // What the page's tests read: where the run is and what the display says, as JSON.
   std::string StateJson();

@@ -71,6 +71,7 @@ class HeadlessMonitor final : public DisplaySink {
 
 // The one run of this page's instance of the program, and what the page shows of it.
 struct Player {
+  bool touch = false;  // the page is played by touch (intros_set_touch)
   std::optional<PageRun> realTime;
   PagePicture headlessPicture;
 
@@ -84,7 +85,8 @@ Player& ThePlayer() {
 
 }  // namespace
 
-int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
+int RunInBrowser(const char* name, ProgramEntry entry, const std::vector<player::KeyHelpLine>& keys,
+                 int argc, char** argv) {
   PageOptions options;
   std::string error;
   if (!ParsePageOptions(argc, argv, options, error)) {
@@ -99,7 +101,10 @@ int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv) {
   if (options.stop) setup.stopAt = TimeOf(*options.stop);
 
   if (!options.headless) {
-    player.realTime.emplace(options.keys, options.at ? RetraceAt(*options.at) : 0);
+    player.realTime.emplace(PageRun::Setup{.script = options.keys,
+                                           .openAt = options.at ? RetraceAt(*options.at) : 0,
+                                           .programKeys = keys,
+                                           .touch = player.touch});
     return player.realTime->Run(entry, setup).exitCode;
   }
   HeadlessBackend backend(options.keys);
@@ -206,15 +211,23 @@ EMSCRIPTEN_KEEPALIVE const char* intros_state() {
   return state.c_str();
 }
 
-// How long a key pressed on the screen (a tap on the picture, an on-screen button) is held
-// down at the least. A program that samples the keyboard port instead of reading its queue
-// (vector looks once a frame, at the retrace) sees a press only while it is down: a finger's
-// tap is over in a few milliseconds and falls between two looks more often than not, as a key
-// tapped as briefly on DOS would. Held for ScreenKeyHoldRetraces, the press spans at least
-// two looks.
-EMSCRIPTEN_KEEPALIVE double intros_screen_key_hold_ms() {
-  constexpr uint64_t ScreenKeyHoldRetraces = 3;
-  return 1000.0 * static_cast<double>(ScreenKeyHoldRetraces) / pc::RetraceHz;
+// The machine's time now, in ticks, where a key pressed on the screen (a tap on the picture,
+// an on-screen button) goes down; and how long yet, in ms, such a key pressed at tick `down`
+// must stay down: 0 when it may go up now, -1 while the machine is paused short of it (ask
+// again later). PageRun::ScreenKeyHoldMs says why it is held.
+EMSCRIPTEN_KEEPALIVE double intros_machine_ticks() {
+  pc::web::Player& player = pc::web::ThePlayer();
+  return player.realTime ? static_cast<double>(player.realTime->MachineTicks()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int intros_screen_key_hold_ms(double down) {
+  pc::web::Player& player = pc::web::ThePlayer();
+  if (!player.realTime) return 0;
+  return player.realTime->ScreenKeyHoldMs(static_cast<pc::Ticks>(down));
+}
+
+// The page is played by touch (1) or not (0), for the run that starts next.
+EMSCRIPTEN_KEEPALIVE void intros_set_touch(int touch) {
+  pc::web::ThePlayer().touch = touch != 0;
 }
 
 // Where the page writes a short text for the calls below (a WHEN of the embedding page's seek),

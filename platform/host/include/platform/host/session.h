@@ -1,6 +1,7 @@
 // Running a program from the command line that both programs share.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/headless_run.h"
@@ -25,6 +26,14 @@ struct ProgramExample {
   const char* command = "";
   const char* what = "";
 };
+
+// A program's table of its keys, {the key, what it does} each.
+template <size_t Count>
+std::vector<ProgramKey> ProgramKeysOf(const char* const (&keys)[Count][2]) {
+  std::vector<ProgramKey> out;
+  for (const auto& key : keys) out.push_back({key[0], key[1]});
+  return out;
+}
 
 struct ProgramDescription {
   const char* name = "";     // "bounce"

@@ -84,6 +84,7 @@ class Viewer {
 
   // The program's Backend and DisplaySink.
   PlayerLink& link() { return link_; }
+  const PlayerLink& link() const { return link_; }
 
   // For the program's side: runs the program (`runOnce`, returning its exit code) and again
   // after every seek back, until a quit; returns the last run's exit code. The link's clock

@@ -1,7 +1,11 @@
 // The programs in the browser: main() of the WebAssembly build of each program.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/headless_run.h"
+#include "platform/player/key_bindings.h"
 
 namespace pc::web {
 
@@ -15,6 +19,17 @@ namespace pc::web {
 //   --at WHEN                       refused with --headless, as on the command line
 // Without --headless the program plays in real time with the page's keyboard. Returns the
 // program's exit code, or 2 for arguments it cannot take (the page is told the message).
-int RunInBrowser(const char* name, ProgramEntry entry, int argc, char** argv);
+// `keys` are the program's own and what each does, which the viewer's help lists (the words
+// of the program's --help).
+int RunInBrowser(const char* name, ProgramEntry entry, const std::vector<player::KeyHelpLine>& keys,
+                 int argc, char** argv);
+
+// A program's table of its keys, {the key, what it does} each, as the viewer's help takes it.
+template <size_t Count>
+std::vector<player::KeyHelpLine> KeyHelpOf(const char* const (&keys)[Count][2]) {
+  std::vector<player::KeyHelpLine> lines;
+  for (const auto& key : keys) lines.push_back({key[0], key[1]});
+  return lines;
+}
 
 }  // namespace pc::web
