@@ -1,6 +1,5 @@
-// The palette unit. A whole-palette read or write moves the 256 entries in index order, as
-// one block through the DAC's port; fades compare components unsigned, red, green, blue
-// within each entry.
+// The palette unit. A whole-palette read or write is 256 separate entry transfers, in index
+// order; fades compare components unsigned, red, green, blue within each entry.
 //
 // The demo palette, as BuildDemoPalette leaves a black DAC (e the entry):
 //   1..63    (e, e, 0)              yellow, up from black
@@ -43,16 +42,15 @@ void ClearPalette(Palette& p) {
   for (Colour& entry : p.entries) entry = Colour{};
 }
 
-// Every entry from 0 to 255 in index order, as GetColor and SetColor would move them one by
-// one, but in one block through the DAC's data port, which steps to the next entry by
-// itself: every closing frame reads and writes the whole DAC, and the port's index need not
-// be set 256 times.
+// GetColor for every entry, the entry's colour taken whole: every closing frame reads the
+// whole DAC, so each entry costs as few instructions as it can.
 void ReadPalette(Palette& p) {
-  ReadDacBlock(0, p.bytes(), PaletteEntries);
+  for (int e = 0; e <= PaletteEntries - 1; ++e) p[e] = ReadDacEntry(static_cast<uint8_t>(e));
 }
 
 void WritePalette(const Palette& p) {
-  WriteDacBlock(0, p.bytes(), PaletteEntries);
+  for (int e = 0; e <= PaletteEntries - 1; ++e)
+    SetColor(static_cast<uint8_t>(e), p[e].red, p[e].green, p[e].blue);
 }
 
 // A Palette's bytes run entry by entry, red, green, blue within each: the fades' order.

@@ -56,18 +56,10 @@ void WriteDacEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
   OutByte(DacDataPort, b);
 }
 
-// The blocks go through the data port as one string transfer each: a palette costs the
-// port's own time per byte and hardly an instruction more.
 void WriteDacBlock(uint8_t first, const uint8_t* bytes, uint16_t count) {
   OutByte(DacWriteIndexPort, first);
-  uint32_t total = 3u * count;
-  asm volatile("cld\n\taddr32 rep outsb" : "+S"(bytes), "+c"(total) : "d"(DacDataPort) : "memory");
-}
-
-void ReadDacBlock(uint8_t first, uint8_t* bytes, uint16_t count) {
-  OutByte(DacReadIndexPort, first);
-  uint32_t total = 3u * count;
-  asm volatile("cld\n\taddr32 rep insb" : "+D"(bytes), "+c"(total) : "d"(DacDataPort) : "memory");
+  const uint32_t total = 3u * count;
+  for (uint32_t i = 0; i < total; ++i) OutByte(DacDataPort, bytes[i]);
 }
 
 Colour ReadDacEntry(uint8_t index) {

@@ -39,10 +39,6 @@ TEST(Dac, EntryAdvancesAfterEveryThirdByteAndReadsBack) {
   f.machine.WriteDacEntry(7, 10, 20, 30);
   const Colour e7 = f.machine.ReadDacEntry(7);
   EXPECT_EQ((std::vector<int>{e7.red, e7.green, e7.blue}), (std::vector<int>{10, 20, 30}));
-  // A block read streams the same entries, wrapping as the writes do.
-  uint8_t read[9] = {};
-  f.machine.ReadDacBlock(254, read, 3);
-  EXPECT_EQ((std::vector<int>(read, read + 9)), (std::vector<int>{1, 2, 3, 4, 5, 6, 6, 7, 8}));
 }
 
 TEST(ModeSet, GraphicsClearsVideoMemoryAndLoadsTheDefaultColours) {

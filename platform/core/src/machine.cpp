@@ -152,16 +152,6 @@ Colour Machine::ReadDacEntry(uint8_t index) {
   return colour;
 }
 
-// Entry by entry as ReadDacEntry reads them: the same reads, one event each.
-void Machine::ReadDacBlock(uint8_t first, uint8_t* bytes, uint16_t count) {
-  for (uint16_t e = 0; e < count; ++e) {
-    const Colour colour = ReadDacEntry(static_cast<uint8_t>(first + e));
-    bytes[3 * e] = colour.red;
-    bytes[3 * e + 1] = colour.green;
-    bytes[3 * e + 2] = colour.blue;
-  }
-}
-
 // ---- Keyboard ---------------------------------------------------------------------------
 
 void Machine::DeliverKeyByte(uint8_t byte) {

@@ -15,9 +15,6 @@ void WriteDacBlock(uint8_t first, const uint8_t* bytes, uint16_t count) {
 Colour ReadDacEntry(uint8_t index) {
   return CurrentMachine().ReadDacEntry(index);
 }
-void ReadDacBlock(uint8_t first, uint8_t* bytes, uint16_t count) {
-  CurrentMachine().ReadDacBlock(first, bytes, count);
-}
 void WaitVerticalRetrace() {
   CurrentMachine().WaitVerticalRetrace();
 }

@@ -29,11 +29,6 @@ void WriteDacBlock(uint8_t first, const uint8_t* bytes, uint16_t count);
 // What was last written to entry `index`.
 Colour ReadDacEntry(uint8_t index);
 
-// Reads 3 * count bytes from `first` on, red, green, blue of each entry in turn: what
-// ReadDacEntry gives for each of the entries, in one stream from the DAC (which moves to the
-// next entry after every third byte and wraps from entry 255 to 0).
-void ReadDacBlock(uint8_t first, uint8_t* bytes, uint16_t count);
-
 // Returns at the start of the next vertical retrace (70.086 per second), never in the middle
 // of one.
 void WaitVerticalRetrace();

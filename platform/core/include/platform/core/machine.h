@@ -76,7 +76,6 @@ class Machine {
   void WriteDacEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
   void WriteDacBlock(uint8_t first, const uint8_t* bytes, uint16_t count);
   Colour ReadDacEntry(uint8_t index);
-  void ReadDacBlock(uint8_t first, uint8_t* bytes, uint16_t count);
   void WaitVerticalRetrace();
   uint8_t* VideoMemory() { return display_.video.pixels; }
   uint8_t ReadKeyboardPort();
