@@ -26,7 +26,6 @@
 // message starts it (embed.js: the messages it takes); with at=WHEN it opens on that moment.
 'use strict';
 (() => {
-  const RetraceHz = 25175000 / 359200;
   const programs = {
     bounce: {create: createBounce, still: 'r400'},
     vector: {create: createVector, still: 'r420'},
@@ -46,7 +45,7 @@
     firstPictureMs: null,  // from the click (a moment's link: the page's start) to the first picture
     moment: null,      // the last link to a moment: {commandLine, link}
     // Real time: where the run is and what the viewer's display shows, or null:
-    //   retrace   the retrace of the picture shown
+    //   retrace   the retrace of the picture shown, seconds its moment (to the millisecond)
     //   paused, seeking (running ahead to a step's or a seek's target), speed ('1x', 'max', ...)
     //   arrived   the machine is where the viewer's keys so far sent it
     //   lines     the display's lines over the picture (none while it is hidden)
@@ -142,16 +141,23 @@
   }
 
   // Enlarges `rects` of the source (all of it when null) into the canvas, all of it when the
-  // canvas takes a new size.
+  // canvas takes a new size: the sharp look's, as the window's, which the instance that drew
+  // the source works out.
+  let sourceInstance = null;  // the instance whose picture the source holds
   function present(rects = null) {
-    if (!image) return;
+    if (!image || !sourceInstance) return;
     const box = canvas.getBoundingClientRect();
     const scale = window.devicePixelRatio || 1;
-    const kx = Math.max(1, Math.floor(box.width * scale / source.width + 1e-6));
-    const ky = Math.max(1, Math.floor(box.height * scale / source.height + 1e-6));
-    if (screen.width !== source.width * kx || screen.height !== source.height * ky) {
-      screen.width = source.width * kx;
-      screen.height = source.height * ky;
+    // Whole device pixels of the box (a hair under one, as the browser measures, is one).
+    const at = sourceInstance._intros_sharp_size(source.width, source.height,
+                                                 Math.floor(box.width * scale + 1e-3),
+                                                 Math.floor(box.height * scale + 1e-3)) >> 2;
+    const [width, height] = sourceInstance.HEAP32.subarray(at, at + 2);
+    const kx = width / source.width;
+    const ky = height / source.height;
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
       rects = null;
     }
     context.imageSmoothingEnabled = false;
@@ -173,6 +179,7 @@
     }
     const into = source.getContext('2d');
     for (const {x, y, width, height} of rects) into.putImageData(picture, 0, 0, x, y, width, height);
+    sourceInstance = instance;
     present(rects);
     return true;
   }
@@ -543,10 +550,8 @@
       },
       state() {
         const viewer = intros.viewer;
-        const retrace = viewer ? viewer.retrace : 0;
-        return {program: name, state: intros.state, retrace,
-                seconds: Math.round(retrace / RetraceHz * 1000) / 1000,
-                paused: viewer ? viewer.paused : false};
+        return {program: name, state: intros.state, retrace: viewer ? viewer.retrace : 0,
+                seconds: viewer ? viewer.seconds : 0, paused: viewer ? viewer.paused : false};
       },
     });
     prepare(name);
@@ -559,6 +564,7 @@
     still.callMain(['--headless', '--stop', programs[name].still]);
     if (still._intros_draw()) {
       copyPicture(still, source);
+      sourceInstance = still;
       present();
     }
     Object.assign(intros, {state: 'ready', program: name});

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "platform/core/key_positions.h"
@@ -161,7 +163,12 @@ std::string PageRun::ViewLine() const {
 std::string PageRun::StateJson() {
   const player::PlayerLink& link = viewer_.link();
   const player::RunStatus status = link.Status();
-  std::string out = "{\"retrace\": " + std::to_string(viewer_.shownRetrace()) +
+  const uint64_t retrace = viewer_.shownRetrace();
+  // Its moment in seconds, to the millisecond.
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f",
+                std::round(static_cast<double>(retrace) * 1000 / RetraceHz) / 1000);
+  std::string out = "{\"retrace\": " + std::to_string(retrace) + ", \"seconds\": " + seconds +
                     ", \"paused\": " + (status.paused ? "true" : "false") +
                     ", \"seeking\": " + (status.seeking ? "true" : "false") + ", \"speed\": ";
   AppendJsonString(out, player::SpeedName(status.speed));

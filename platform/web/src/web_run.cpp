@@ -21,6 +21,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/pc_hardware.h"
 #include "platform/options/option_table.h"
+#include "platform/player/geometry.h"
 
 extern "C" {
 // The page's side (library.js).
@@ -157,6 +158,19 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* intros_dac() {
   return pc::web::ThePlayer().picture().picture().palette.bytes();
 }
 
+// The size the page's canvas takes for a picture of `width` x `height` in a box of
+// `boxWidth` x `boxHeight` device pixels: enlarged by whole factors, as the window's sharp look
+// is before the browser filters it into the box (two numbers: width, height).
+EMSCRIPTEN_KEEPALIVE const int32_t* intros_sharp_size(int width, int height, int boxWidth,
+                                                      int boxHeight) {
+  static int32_t size[2];
+  const pc::player::Size sharp =
+      pc::player::IntegerScaledSize({width, height}, {boxWidth, boxHeight});
+  size[0] = sharp.width;
+  size[1] = sharp.height;
+  return size;
+}
+
 // Where the page writes the browser's name of a key's position (KeyboardEvent.code) for
 // intros_key, NUL-terminated: a call with a string through ccall would not return its value
 // while the program sleeps (Asyncify takes it for an asynchronous call).
@@ -201,8 +215,8 @@ EMSCRIPTEN_KEEPALIVE const int32_t* intros_overlay(int width, int height) {
   return answer;
 }
 
-// Where the real-time run is, as JSON: {"retrace", "paused", "seeking", "speed", "arrived",
-// "lines"} (page.js documents them); null for a headless run.
+// Where the real-time run is, as JSON: {"retrace", "seconds", "paused", "seeking", "speed",
+// "arrived", "lines"} (page.js documents them); null for a headless run.
 EMSCRIPTEN_KEEPALIVE const char* intros_state() {
   pc::web::Player& player = pc::web::ThePlayer();
   if (!player.realTime) return nullptr;

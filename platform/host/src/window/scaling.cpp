@@ -103,12 +103,6 @@ std::string ShownAs(Size picture, Size output, Scaling scaling, Aspect aspect) {
   return shown;
 }
 
-Size IntegerScaledSize(Size picture, Size target) {
-  const int factorX = std::max(1, target.width / picture.width);
-  const int factorY = std::max(1, target.height / picture.height);
-  return {picture.width * factorX, picture.height * factorY};
-}
-
 Size InitialWindowSize(int scale, Size desktop) {
   if (scale > 0) return {BaseWindowSize.width * scale, BaseWindowSize.height * scale};
   if (desktop.width <= 0 || desktop.height <= 0) return DefaultWindowSize;

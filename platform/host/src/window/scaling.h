@@ -16,6 +16,7 @@
 
 namespace pc::window {
 
+using player::IntegerScaledSize;
 using player::Rect;
 using player::Size;
 
@@ -26,10 +27,6 @@ inline constexpr Size DefaultWindowSize{960, 720};
 
 // The largest 4:3 rectangle in `output`, centred; the rest is black.
 Rect LetterboxRect(Size output);
-
-// The picture enlarged by the largest whole factor along each axis that still fits in
-// `target` (at least 1).
-Size IntegerScaledSize(Size picture, Size target);
 
 // Integer scaling's whole factors for a picture in `output`: the same on both axes for 1:1;
 // for 4:3 the largest pair that keeps 4:3 exactly (5x6 for 320x200, as screenshots are, and
